@@ -1,0 +1,13 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "runtime/scene/model.h"
+
+namespace rt {
+
+// Reads a model file (.x, .3ds). nullptr with a reason when it cannot.
+std::shared_ptr<Model> loadModelFile(const std::string& file, std::string* error);
+
+}  // namespace rt

@@ -1,0 +1,45 @@
+// The engine's state of one 3-D object.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "runtime/scene/model.h"
+
+namespace rt {
+
+struct Animation {
+  enum class Mode { None, Loop, Play };
+  Mode mode = Mode::None;
+  float speed = 100;  // frames per Sync x 100
+  float frame = 0;
+  int first = 0;
+  int last = 0;
+};
+
+enum class ObjectKind { Box, Model, Terrain };
+
+struct Object {
+  ObjectKind kind = ObjectKind::Box;
+  std::shared_ptr<const Model> model;
+  std::vector<bool> limbRemoved;  // per limb of the model
+  int texture = 0;                // image of TextureObject; 0 = the model's own textures
+  glm::vec3 position{0};
+  glm::vec3 angles{0};            // degrees, as set
+  glm::vec3 scale{100};           // percent
+  bool visible = true;
+  int ghostMode = -1;             // -1 not ghosted
+  bool lit = true;
+  int addressMode = 0;
+  int mipMode = 0;
+  float radius = 0;
+  bool radiusSet = false;
+  Animation anim;
+  int glueTarget = 0;             // 0 = not glued
+  int glueLimb = -1;
+  glm::mat4 lastWorld{1};         // world transform as last resolved (kept when the glue target goes)
+};
+
+}  // namespace rt
