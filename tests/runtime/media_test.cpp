@@ -341,6 +341,25 @@ TEST(MediaPicture, RejectsUnreadableAndOversizedFiles) {
   Bytes wideBmp = bmpFile({2, 1, 24, false}, Bytes(6, 7));
   wideBmp[18] = 0x01;  // width 16385
   wideBmp[19] = 0x40;
+  // Within the size limits, but a 60-byte file cannot hold 8000 x 8000 pixels.
+  Bytes hollowBmp = bmpFile({2, 1, 24, false}, Bytes(6, 7));
+  hollowBmp[18] = hollowBmp[22] = 0x40;
+  hollowBmp[19] = hollowBmp[23] = 0x1f;
+  // A JPEG Huffman table whose code counts add up to more than 256 symbols.
+  Bytes badHuffman = writeJpg(samplePixels(8, 8, true), 8, 8);
+  for (std::size_t i = 0; i + 1 < badHuffman.size(); ++i)
+    if (badHuffman[i] == 0xff && badHuffman[i + 1] == 0xc4) {
+      std::fill(badHuffman.begin() + i + 5, badHuffman.begin() + i + 21, 0x20);
+      break;
+    }
+  // A PNG chunk claiming nearly 2 GiB in a tiny file.
+  Bytes greedyPng = writePng(samplePixels(1, 1), 1, 1);
+  for (std::size_t i = 4; i + 4 <= greedyPng.size(); ++i)
+    if (std::memcmp(greedyPng.data() + i, "IDAT", 4) == 0) {
+      greedyPng[i - 4] = 0x7f;
+      greedyPng[i - 3] = greedyPng[i - 2] = 0xff;
+      break;
+    }
 
   const std::pair<const char*, Bytes> cases[] = {
       {"empty", {}},
@@ -348,6 +367,9 @@ TEST(MediaPicture, RejectsUnreadableAndOversizedFiles) {
       {"gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}},
       {"png 16384 x 16384", hugePng},
       {"bmp 16385 wide", wideBmp},
+      {"bmp header without its pixels", hollowBmp},
+      {"jpg Huffman table over 256 codes", badHuffman},
+      {"png chunk longer than the file", greedyPng},
   };
   for (const auto& [name, file] : cases) {
     SCOPED_TRACE(name);

@@ -1,0 +1,161 @@
+// stb_image compiled into our own code. It must not come from the system's
+// libstb: libassimp pulls in libdraco, which exports its own stbi_* symbols,
+// and the linker would be free to pick either copy. STB_IMAGE_STATIC keeps
+// ours private to this file.
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "runtime/media/bytes.h"
+#include "runtime/media/stb_decode.h"
+
+namespace rt::media::detail {
+namespace {
+
+// The largest single block stb may allocate during the current decode. stb
+// sizes some buffers from header fields before it has seen the data (a PNG
+// chunk's claimed length, the output of a compressed stream), so each decode
+// gets a limit from the picture's size and the file's length; past it, stb
+// fails with "outofmem" instead of asking for gigabytes.
+thread_local std::size_t allocationLimit = 0;
+
+void* limitedMalloc(std::size_t n) { return n <= allocationLimit ? std::malloc(n) : nullptr; }
+void* limitedRealloc(void* p, std::size_t n) { return n <= allocationLimit ? std::realloc(p, n) : nullptr; }
+
+}  // namespace
+}  // namespace rt::media::detail
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_PNG
+#define STBI_ONLY_BMP
+#define STBI_ONLY_TGA
+#define STBI_NO_STDIO
+#define STBI_MAX_DIMENSIONS 16384
+#define STBI_MALLOC(n) rt::media::detail::limitedMalloc(n)
+#define STBI_REALLOC(p, n) rt::media::detail::limitedRealloc(p, n)
+#define STBI_FREE(p) std::free(p)
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace rt::media::detail {
+namespace {
+
+// stb_image 2.27 builds a JPEG Huffman table before checking that its code
+// counts add up to at most 256 symbols; a larger sum writes past the table
+// (later versions check). So every table of every DHT segment is checked
+// first, walking the markers the way stb meets them: a segment's length is
+// stepped over, and between segments (entropy-coded data) only 0xFF followed
+// by a marker code counts.
+bool jpegHuffmanTablesFit(Bytes b) {
+  if (b.size() < 2 || b[0] != 0xff || b[1] != 0xd8) return true;  // not a JPEG
+  std::size_t at = 2;
+  while (at + 1 < b.size()) {
+    if (b[at] != 0xff) {
+      ++at;
+      continue;
+    }
+    std::size_t m = at + 1;
+    while (m < b.size() && b[m] == 0xff) ++m;  // fill bytes
+    if (m >= b.size()) break;
+    const std::uint8_t code = b[m];
+    at = m + 1;
+    // Stuffed zero, restart markers, start and end of image: no length follows.
+    if (code == 0x00 || code == 0x01 || (code >= 0xd0 && code <= 0xd9)) continue;
+    if (!fits(b.size(), at, 2)) break;
+    const std::size_t length = (std::size_t(b[at]) << 8) | b[at + 1];
+    if (code == 0xc4) {
+      // Tables: class/id byte, 16 counts, then that many symbols; stb reads
+      // past the segment (as zeros past the file) if the counts say so.
+      std::size_t t = at + 2;
+      std::ptrdiff_t left = std::ptrdiff_t(length) - 2;
+      while (left > 0) {
+        const std::uint8_t q = t < b.size() ? b[t] : 0;
+        if ((q >> 4) > 1 || (q & 15) > 3) break;  // stb refuses the segment
+        std::size_t n = 0;
+        for (std::size_t i = 1; i <= 16; ++i) n += t + i < b.size() ? b[t + i] : 0;
+        if (n > 256) return false;
+        t += 17 + n;
+        left -= std::ptrdiff_t(17 + n);
+      }
+    }
+    at += length < 2 ? 2 : length;
+  }
+  return true;
+}
+
+// The most pixels a file of this length can hold, by its format's best
+// compression. stb's BMP, TGA and JPEG readers fill missing data with zeros,
+// so a tiny file with a large header would cost time and memory for a picture
+// it does not contain; no real file comes near these ratios.
+std::uint64_t mostPixelsIn(Bytes b) {
+  const std::uint64_t n = b.size();
+  static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (n >= 8 && std::equal(kPng, kPng + 8, b.begin())) return UINT64_MAX;  // stb checks the data's length itself
+  std::size_t i = 0;
+  while (i < n && b[i] == 0xff) ++i;
+  if (i > 0 && i < n && b[i] == 0xd8) return 512 * n;  // JPEG: at least one bit per 8x8 block
+  return 64 * n;  // BMP: at least a bit per pixel; TGA: 128 pixels need a 2-byte run
+}
+
+std::string stbReason() {
+  const char* why = stbi_failure_reason();
+  return why && *why ? why : "unknown error";
+}
+
+}  // namespace
+
+std::optional<Picture> decodeWithStb(Bytes bytes, std::string* error) {
+  if (bytes.empty()) return fail<Picture>(error, "picture: empty file");
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail<Picture>(error, "picture: file too large");
+  const int length = static_cast<int>(bytes.size());
+
+  if (!jpegHuffmanTablesFit(bytes)) return fail<Picture>(error, "picture: corrupt JPEG Huffman table");
+
+  int w = 0, h = 0, channels = 0;
+  allocationLimit = 1u << 20;  // reading a header needs only stb's own small state
+  const int known = stbi_info_from_memory(bytes.data(), length, &w, &h, &channels);
+  allocationLimit = 0;
+  if (!known)
+    return fail<Picture>(error, "picture: " + stbReason());
+  // stb's info reports a top-down BMP's height as negative (its loader copes),
+  // so the size is checked without its sign.
+  const std::uint64_t aw = static_cast<std::uint64_t>(std::llabs(w)), ah = static_cast<std::uint64_t>(std::llabs(h));
+  if (aw == 0 || ah == 0) return fail<Picture>(error, "picture: zero width or height");
+  if (aw > kMaxSide || ah > kMaxSide || aw * ah > kMaxPixels)
+    return fail<Picture>(error, "picture: too large (" + std::to_string(aw) + "x" + std::to_string(ah) + ")");
+  if (aw * ah > mostPixelsIn(bytes))
+    return fail<Picture>(error, "picture: file too short for its " + std::to_string(aw) + "x" + std::to_string(ah) +
+                                    " pixels");
+
+  // Enough for any one buffer of a real picture this size: 16-bit RGBA rows
+  // with their filter bytes, or a copy of the file's compressed data.
+  allocationLimit = static_cast<std::size_t>(aw * ah * 8 + ah + 2 * bytes.size() + (1u << 20));
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_memory(bytes.data(), length, &w, &h, &channels, 4),
+                                                   &stbi_image_free);
+  allocationLimit = 0;
+  if (!pixels) return fail<Picture>(error, "picture: " + stbReason());
+  if (w <= 0 || h <= 0 || static_cast<std::uint64_t>(w) != aw || static_cast<std::uint64_t>(h) != ah)
+    return fail<Picture>(error, "picture: size differs from its header");
+
+  Picture pic;
+  pic.width = w;
+  pic.height = h;
+  pic.format = Picture::Format::RGBA8;
+  pic.rgba.assign(pixels.get(), pixels.get() + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+  return pic;
+}
+
+}  // namespace rt::media::detail
