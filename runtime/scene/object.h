@@ -21,6 +21,17 @@ struct Animation {
 
 enum class ObjectKind { Box, Model, Terrain };
 
+// How a terrain object is drawn: the base texture stretched over the whole
+// map, the detail texture tiled over it, and a directional light of its own.
+struct TerrainLook {
+  int baseImage = 0;
+  int detailImage = 0;
+  float detailRepeats = 64;  // detail tiles across the map
+  glm::vec3 lightDirection{1, -0.25f, 0};
+  glm::vec3 lightColour{1, 1, 1};
+  float lightFactor = 0.5f;
+};
+
 struct Object {
   ObjectKind kind = ObjectKind::Box;
   std::shared_ptr<const Model> model;
@@ -40,6 +51,7 @@ struct Object {
   int glueTarget = 0;             // 0 = not glued
   int glueLimb = -1;
   glm::mat4 lastWorld{1};         // world transform as last resolved (kept when the glue target goes)
+  TerrainLook terrain;            // kind Terrain only
 };
 
 }  // namespace rt
