@@ -60,8 +60,11 @@ namespace {
 // stepped over, and between segments (entropy-coded data) only 0xFF followed
 // by a marker code counts.
 bool jpegHuffmanTablesFit(Bytes b) {
-  if (b.size() < 2 || b[0] != 0xff || b[1] != 0xd8) return true;  // not a JPEG
-  std::size_t at = 2;
+  // stb accepts fill bytes (0xFF) before the start-of-image marker.
+  std::size_t at = 0;
+  while (at < b.size() && b[at] == 0xff) ++at;
+  if (at == 0 || at >= b.size() || b[at] != 0xd8) return true;  // not a JPEG
+  ++at;
   while (at + 1 < b.size()) {
     if (b[at] != 0xff) {
       ++at;
@@ -72,8 +75,9 @@ bool jpegHuffmanTablesFit(Bytes b) {
     if (m >= b.size()) break;
     const std::uint8_t code = b[m];
     at = m + 1;
-    // Stuffed zero, restart markers, start and end of image: no length follows.
-    if (code == 0x00 || code == 0x01 || (code >= 0xd0 && code <= 0xd9)) continue;
+    if (code == 0xd9) break;  // end of image: stb reads no further
+    // Stuffed zero, restart markers, start of image: no length follows.
+    if (code == 0x00 || code == 0x01 || (code >= 0xd0 && code <= 0xd8)) continue;
     if (!fits(b.size(), at, 2)) break;
     const std::size_t length = (std::size_t(b[at]) << 8) | b[at + 1];
     if (code == 0xc4) {

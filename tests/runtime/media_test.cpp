@@ -369,6 +369,7 @@ TEST(MediaPicture, RejectsUnreadableAndOversizedFiles) {
       {"bmp 16385 wide", wideBmp},
       {"bmp header without its pixels", hollowBmp},
       {"jpg Huffman table over 256 codes", badHuffman},
+      {"the same after fill bytes", [&] { Bytes f(3, 0xff); f.insert(f.end(), badHuffman.begin() + 1, badHuffman.end()); return f; }()},
       {"png chunk longer than the file", greedyPng},
   };
   for (const auto& [name, file] : cases) {
