@@ -88,10 +88,10 @@ TEST(Driver, WritesOneLinePerPresentedFrameTheSameEveryRun) {
 TEST(Driver, FramesOptionEndsTheRun) {
   const std::string script = writeScript("long.txt", "1 mouse 1 1\n");
   const std::string trace = ::testing::TempDir() + "trace-n.jsonl";
-  ASSERT_EQ(runDriver(script + " --frames 25 --step 10 --trace " + trace).status, 0);
+  ASSERT_EQ(runDriver(script + " --frames 25 --step 40 --trace " + trace).status, 0);
   const auto lines = scenario::readLines(trace);
   ASSERT_EQ(lines.size(), 25u);
-  EXPECT_EQ(lines[24].rfind("{\"frame\": 25, \"timer\": 1240,", 0), 0u) << lines[24];
+  EXPECT_EQ(lines[24].rfind("{\"frame\": 25, \"timer\": 1960,", 0), 0u) << lines[24];
 }
 
 }  // namespace

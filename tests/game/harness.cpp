@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdint>
 #include <fstream>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,30 @@ int Scenario::runInChild(rt::EntryFunction entry) const {
   if (waitpid(pid, &status, 0) != pid) return 127;
   return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
 }
+
+template <class T>
+T& gameValue(const std::string& name) {
+  static T dummy{};
+  const auto& values = rt::engine().traceValues;
+  auto it = values.find(name);
+  if (it == values.end()) {
+    ADD_FAILURE() << "no game value named " << name;
+    return dummy;
+  }
+  constexpr rt::TraceEntry::Type want = std::is_same_v<T, int>     ? rt::TraceEntry::Type::Int
+                                        : std::is_same_v<T, float> ? rt::TraceEntry::Type::Float
+                                                                   : rt::TraceEntry::Type::Byte;
+  if (it->second.type != want) {
+    ADD_FAILURE() << name << " has another type";
+    return dummy;
+  }
+  // The registry keeps read-only pointers for the trace; scenarios may also steer the game through them.
+  return *const_cast<T*>(static_cast<const T*>(it->second.data));
+}
+
+template int& gameValue<int>(const std::string&);
+template float& gameValue<float>(const std::string&);
+template std::uint8_t& gameValue<std::uint8_t>(const std::string&);
 
 std::vector<std::string> readLines(const std::string& path) {
   std::vector<std::string> lines;

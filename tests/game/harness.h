@@ -59,6 +59,12 @@ class Scenario {
   bool abortExpected_ = false;
 };
 
+// A game value registered for the trace, by its name ("GameStage",
+// "Player.Spawned"), to read or to set from a check. Fails the test and
+// returns a dummy when the name or the type does not match.
+template <class T>
+T& gameValue(const std::string& name);
+
 // The lines of a trace file.
 std::vector<std::string> readLines(const std::string& path);
 

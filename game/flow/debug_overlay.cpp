@@ -1,0 +1,5 @@
+// Object numbers and debug overlay.
+#include "game/flow/debug_overlay.h"
+
+// Not built yet.
+void DrawDebugOverlay() {}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Interface pictures and their sprites; item icons.
+void LoadInterfaceImages();
+void LoadItemImages();

@@ -1,0 +1,5 @@
+// Player animation.
+#include "game/player/player.h"
+
+// Not built yet.
+void Player::UpdatePlayerAnimation() {}

@@ -1,0 +1,5 @@
+// Damage intake and player effects.
+#include "game/player/player.h"
+
+// Not built yet: the root effect and the vines.
+void Player::UpdateRoot() {}

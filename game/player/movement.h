@@ -1,0 +1,4 @@
+#pragma once
+
+// The ground under the heroine: the terrain height, or where the probe found ground.
+extern float GroundHeight;
