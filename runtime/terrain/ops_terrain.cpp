@@ -1,13 +1,126 @@
-// The terrain plug-in. Not built yet: every operation does nothing and the
-// ground reads 0 everywhere.
+// The terrain plug-in: one height-map terrain per number, built as the object
+// of the same number.
 #include "engine/terrain.h"
+#include "runtime/core/engine_state.h"
+#include "runtime/terrain/terrain_system.h"
 
-void SetupTerrain() {}
-void MakeObjectTerrain(int) {}
-void SetTerrainHeightmap(int, const std::string&) {}
-void SetTerrainScale(int, float, float, float) {}
-void SetTerrainLight(int, float, float, float, float, float, float, float) {}
-void SetTerrainTexture(int, int, int) {}
-void BuildTerrain(int) {}
+using namespace rt;
+
+namespace rt {
+
+TerrainSystem& terrainSystem(Engine& e) {
+  if (!e.terrain) e.terrain = std::make_shared<TerrainSystem>();
+  return *e.terrain;
+}
+
+}  // namespace rt
+
+namespace {
+
+// The terrain made under this number, or nullptr (the code is recorded).
+TerrainState* findTerrain(int terrain) {
+  TerrainSystem& ts = terrainSystem(engine());
+  auto it = ts.terrains.find(terrain);
+  if (it == ts.terrains.end()) {
+    recordError(ErrorCode::NoSuchObject);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+// Settings given after the build reach the renderer through the object.
+void refreshLook(int terrain, const TerrainState& t) {
+  Object* o = engine().objects.find(terrain);
+  if (!o || o->kind != ObjectKind::Terrain) return;
+  o->terrain.baseImage = t.baseImage;
+  o->terrain.detailImage = t.detailImage;
+  o->terrain.lightDirection = t.lightDirection;
+  o->terrain.lightColour = t.lightColour;
+  o->terrain.lightFactor = t.lightFactor;
+}
+
+}  // namespace
+
+void SetupTerrain() { terrainSystem(engine()).started = true; }
+
+void MakeObjectTerrain(int terrain) {
+  TerrainSystem& ts = terrainSystem(engine());
+  if (!NumberTable<Object>::inRange(terrain)) {
+    recordError(ErrorCode::NumberOutOfRange);
+    return;
+  }
+  if (!ts.terrains.emplace(terrain, TerrainState{}).second) recordError(ErrorCode::NumberInUse);
+}
+
+void SetTerrainHeightmap(int terrain, const std::string& file) {
+  if (TerrainState* t = findTerrain(terrain)) t->heightmapFile = file;
+}
+
+void SetTerrainScale(int terrain, float sx, float sy, float sz) {
+  TerrainState* t = findTerrain(terrain);
+  if (!t) return;
+  // The grid's spacing divides every height query: it must be positive.
+  if (!(sx > 0 && sz > 0)) {
+    recordError(ErrorCode::BadArgument);
+    return;
+  }
+  t->scale = {sx, sy, sz};
+}
+
+void SetTerrainLight(int terrain, float dx, float dy, float dz, float r, float g, float b, float factor) {
+  TerrainState* t = findTerrain(terrain);
+  if (!t) return;
+  t->lightDirection = {dx, dy, dz};
+  t->lightColour = {r, g, b};
+  t->lightFactor = factor;
+  refreshLook(terrain, *t);
+}
+
+void SetTerrainTexture(int terrain, int baseImage, int detailImage) {
+  TerrainState* t = findTerrain(terrain);
+  if (!t) return;
+  t->baseImage = baseImage;
+  t->detailImage = detailImage;
+  refreshLook(terrain, *t);
+}
+
+void BuildTerrain(int terrain) {
+  Engine& e = engine();
+  TerrainState* t = findTerrain(terrain);
+  if (!t) return;
+  // Like every object maker: a number in use keeps what it has.
+  if (e.objects.contains(terrain)) {
+    recordError(ErrorCode::NumberInUse);
+    return;
+  }
+  std::string why;
+  std::optional<media::HeightMap> map;
+  if (t->heightmapFile.empty())
+    why = "no height map was given";
+  else if (auto bytes = media::readFile(t->heightmapFile))
+    map = media::decodeHeightMap(*bytes, &why);
+  else
+    why = "cannot open the file";
+  if (map && (map->width < 2 || map->height < 2)) {
+    why = "a terrain needs at least 2 x 2 pixels";
+    map.reset();
+  }
+  if (!map) {
+    runtimeError("cannot build terrain " + std::to_string(terrain) + " from \"" + t->heightmapFile + "\" (" + why + ")");
+    return;
+  }
+  std::shared_ptr<Model> model = buildTerrainGrid(*t, *map);
+  Object& o = *e.objects.create(terrain);
+  o.kind = ObjectKind::Terrain;
+  o.limbRemoved.assign(model->limbs.size(), false);
+  o.model = std::move(model);
+  refreshLook(terrain, *t);
+}
+
+// Headless there is nothing to cull; the renderer draws the whole grid.
 void UpdateTerrain() {}
-float GetTerrainGroundHeight(int, float, float) { return 0; }
+
+float GetTerrainGroundHeight(int terrain, float x, float z) {
+  const TerrainState* t = findTerrain(terrain);
+  return t ? t->groundHeight(x, z) : 0;
+}
