@@ -1,5 +1,7 @@
 // Character sheet, inventory and level-up.
 #include "game/interface/character_sheet.h"
 
+std::uint8_t ShieldEquipped = 0;
+
 // Not built yet.
 void UpdateCharacterSheet() {}

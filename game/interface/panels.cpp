@@ -1,6 +1,8 @@
 // Minimap, journal and panels.
 #include "game/interface/panels.h"
 
+int PlayerMapX = 0, PlayerMapY = 0;
+
 // Not built yet.
 void UpdateMinimap() {}
 void UpdateJournal() {}

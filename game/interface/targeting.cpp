@@ -3,3 +3,4 @@
 
 int SelectedTarget = 0;
 int TargetingBlocked = 0;
+float TargetX = 0, TargetY = 0, TargetZ = 0;

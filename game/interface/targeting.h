@@ -5,3 +5,5 @@
 extern int SelectedTarget;
 // 1 while the pointer is over the interface: targeting ignores clicks (copied each running frame).
 extern int TargetingBlocked;
+// The selected creature's position, refreshed every frame.
+extern float TargetX, TargetY, TargetZ;

@@ -1,5 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
+// Which conversation or notice is shown ('a' to 'e', 'z' closing).
+extern char DialogueSpeaker;
+// 1 while a conversation is open: the heroine can neither move nor use abilities.
+extern std::uint8_t InDialogue;
+
 // The conversation and tip class: GameMain owns two, the conversation manager and the start-up tip.
 class Dialogue {
  public:

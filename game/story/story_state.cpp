@@ -1,6 +1,12 @@
 // Story conversation and story state.
 #include "game/story/story_state.h"
 
+int StoryStep = 0;
+int AmbushPhase = 0;
+int RothgarKilled = 0;
+int HasLantern = 0;
 int FadeOut = 0;
 int Rescued = 0;
 int WakeUpTime = 0;
+int ArtifactTaken = 0;
+int ScriptedDefeat = 0;

@@ -1,0 +1,4 @@
+// Scripted encounter.
+#include "game/creatures/encounter.h"
+
+int BodyguardCreature = 0;

@@ -1,0 +1,4 @@
+#pragma once
+
+// The creature number of the Minotaur Bodyguard, written while its encounter runs.
+extern int BodyguardCreature;

@@ -1,0 +1,6 @@
+// Sir Rothwell: proximity and conversation.
+#include "game/story/rothwell.h"
+
+int RothwellTalkState = 0;
+int JournalEntryTwoState = 0;
+int MapMarker = 0;

@@ -1,0 +1,5 @@
+#pragma once
+
+extern int RothwellTalkState;     // Sir Rothwell's conversation state
+extern int JournalEntryTwoState;  // journal entry 2 (the package from Rothgar): 0 not given, 1 given
+extern int MapMarker;             // the minimap task marker: 1 at Rothgar's clearing, 2 later

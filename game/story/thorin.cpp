@@ -1,0 +1,5 @@
+// Thorin: escort and conversation.
+#include "game/story/thorin.h"
+
+std::uint8_t ThorinMet = 0;
+int ThorinTalkState = 0;

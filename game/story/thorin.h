@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+
+extern std::uint8_t ThorinMet;  // 1 once the first approach opened his conversation
+extern int ThorinTalkState;     // Thorin's conversation state
