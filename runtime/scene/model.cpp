@@ -60,6 +60,35 @@ void Model::computeBounds() {
   boundsMax = any ? hi : glm::vec3(0);
 }
 
+void skinMesh(const Mesh& mesh, const std::vector<glm::mat4>& pose, std::vector<Vertex>& out) {
+  out = mesh.vertices;
+  if (mesh.bones.empty() || mesh.boneIndex.size() != mesh.vertices.size() ||
+      mesh.boneWeight.size() != mesh.vertices.size())
+    return;
+  auto limbMatrix = [&](int limb) {
+    return limb >= 0 && limb < static_cast<int>(pose.size()) ? pose[limb] : glm::mat4(1);
+  };
+  const glm::mat4 toLimb = glm::inverse(limbMatrix(mesh.limb));
+  std::vector<glm::mat4> bone(mesh.bones.size());
+  for (std::size_t b = 0; b < bone.size(); ++b)
+    bone[b] = toLimb * limbMatrix(mesh.bones[b].limb) * mesh.bones[b].offset;
+  for (std::size_t v = 0; v < out.size(); ++v) {
+    const glm::vec4& w = mesh.boneWeight[v];
+    const glm::uvec4& id = mesh.boneIndex[v];
+    const float total = w.x + w.y + w.z + w.w;
+    if (total <= 0) continue;  // not bound to a bone: stays with its limb
+    glm::vec3 p(0), n(0);
+    for (int k = 0; k < 4; ++k) {
+      if (w[k] <= 0 || id[k] >= bone.size()) continue;
+      p += w[k] * glm::vec3(bone[id[k]] * glm::vec4(mesh.vertices[v].position, 1));
+      n += w[k] * (glm::mat3(bone[id[k]]) * mesh.vertices[v].normal);
+    }
+    out[v].position = p / total;
+    const float len = glm::length(n);
+    if (len > 0) out[v].normal = n / len;
+  }
+}
+
 std::shared_ptr<Model> makeBoxModel(float w, float h, float d) {
   auto model = std::make_shared<Model>();
   model->file = "<box>";

@@ -18,12 +18,25 @@ struct Vertex {
   glm::vec2 uv{0};
 };
 
+// A limb that deforms a skinned mesh.
+struct SkinBone {
+  int limb = 0;
+  glm::mat4 offset{1};  // from the mesh's vertices to the bone's space in the bind pose
+};
+
 struct Mesh {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;  // triangles
   int limb = 0;                        // the limb that carries it (vertices are in that limb's space)
   std::string textureFile;             // the model's own texture, resolved path; empty for none
   glm::vec4 colour{1, 1, 1, 1};        // material colour
+
+  // Skinning (empty for a rigid mesh): up to four bones per vertex, by index
+  // into `bones`; weights of unused slots are 0. The vertices above are the
+  // bind pose.
+  std::vector<SkinBone> bones;
+  std::vector<glm::uvec4> boneIndex;  // per vertex
+  std::vector<glm::vec4> boneWeight;  // per vertex
 };
 
 // One animation key of a limb: its whole local transform at a frame.
@@ -57,6 +70,11 @@ struct Model {
   // Recomputes the rest-pose bounds from the meshes.
   void computeBounds();
 };
+
+// A skinned mesh's vertices deformed by a pose (from Model::pose), given in the
+// space of the mesh's own limb like rigid vertices, so callers transform them
+// by the limb's matrix as usual. A rigid mesh comes back as it is.
+void skinMesh(const Mesh& mesh, const std::vector<glm::mat4>& limbToModel, std::vector<Vertex>& out);
 
 // A box centred on its origin (one limb, one mesh).
 std::shared_ptr<Model> makeBoxModel(float width, float height, float depth);
