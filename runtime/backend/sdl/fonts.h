@@ -1,0 +1,48 @@
+// Text pictures: the game names a font family and a pixel size; fontconfig
+// finds a file for the family (a family this machine lacks resolves to what
+// fontconfig substitutes: "Elephant" becomes DejaVu Serif), SDL_ttf draws it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace rt::sdl {
+
+// The font file fontconfig chooses for a family name; empty when none.
+std::string fontFileForFamily(const std::string& family);
+
+struct TextPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;  // top row first; the colour everywhere, coverage in alpha
+};
+
+class Fonts {
+ public:
+  Fonts();
+  ~Fonts();
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+
+  // The text drawn in colour 0x00RRGGBB on a transparent background. False
+  // when there is nothing to draw (an empty text, no usable font).
+  bool render(const std::string& family, int size, int rgb, const std::string& text, TextPicture& out);
+
+  // The file used for a family (after the fallback), for tests.
+  std::string fileFor(const std::string& family);
+
+ private:
+  TTF_Font* font(const std::string& family, int size);
+
+  bool ttfReady_ = false;
+  std::map<std::string, std::string> files_;                   // family -> file ("" = none)
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;     // (file, size) -> font (null = failed)
+  bool complained_ = false;
+};
+
+}  // namespace rt::sdl

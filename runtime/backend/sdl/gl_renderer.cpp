@@ -1,0 +1,673 @@
+#include "runtime/backend/sdl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+#include "runtime/core/engine_state.h"
+#include "runtime/media/media.h"
+#include "runtime/scene/model.h"
+#include "runtime/scene/object.h"
+#include "runtime/scene/projection.h"
+#include "runtime/scene/transform.h"
+
+namespace rt::sdl {
+
+namespace {
+
+constexpr int kMaxLights = 8;
+
+const char* kSceneVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormal;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vWorld = w.xyz;
+  vNormal = uNormal * aNormal;
+  vUv = aUv;
+  gl_Position = uViewProj * w;
+}
+)";
+
+const char* kSceneFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform sampler2D uDetail;
+uniform bool uUseTexture;
+uniform bool uUseDetail;
+uniform float uDetailRepeats;
+uniform bool uTerrain;
+uniform vec4 uColour;
+uniform bool uLit;
+uniform float uAmbient;
+uniform int uLightCount;
+uniform vec3 uLightPos[8];
+uniform vec3 uLightColour[8];
+uniform float uLightRange[8];
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+uniform bool uFog;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform vec3 uFogColour;
+uniform bool uAdditive;
+uniform bool uAlphaTest;
+uniform vec3 uEye;
+out vec4 fragColour;
+void main() {
+  vec4 c = uColour;
+  if (uUseTexture) c *= texture(uTexture, vUv);
+  if (uUseDetail) c.rgb *= texture(uDetail, vUv * uDetailRepeats).rgb;
+  if (uAlphaTest && c.a < 0.5) discard;
+  if (uLit) {
+    // Lit from whichever side the camera sees, whatever the winding: flat
+    // plates and open meshes are drawn from both sides.
+    vec3 face = cross(dFdx(vWorld), dFdy(vWorld));
+    if (dot(face, uEye - vWorld) < 0.0) face = -face;
+    vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
+    if (dot(n, face) < 0.0) n = -n;
+    vec3 light = vec3(uAmbient);
+    if (uTerrain) light += uSunColour * max(dot(n, -uSunDir), 0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 d = uLightPos[i] - vWorld;
+      float dist = length(d);
+      float reach = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
+      if (reach > 0.0) light += uLightColour[i] * reach * max(dot(n, d / max(dist, 1e-4)), 0.0);
+    }
+    c.rgb *= min(light, vec3(1.0));
+  }
+  if (uFog) {
+    float f = clamp((uFogEnd - length(uEye - vWorld)) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
+    c.rgb = mix(uAdditive ? vec3(0.0) : uFogColour, c.rgb, f);
+  }
+  fragColour = c;
+}
+)";
+
+const char* kFlatVertex = R"(#version 330 core
+layout(location = 0) in vec2 aCorner;
+uniform vec4 uRect;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+  vec2 p = uRect.xy + aCorner * uRect.zw;
+  vUv = aCorner;
+  gl_Position = vec4(p.x / uScreen.x * 2.0 - 1.0, 1.0 - p.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kFlatFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform float uAlpha;
+out vec4 fragColour;
+void main() {
+  vec4 c = texture(uTexture, vUv);
+  fragColour = vec4(c.rgb, c.a * uAlpha);
+}
+)";
+
+GLuint compile(GLenum kind, const char* source, std::string* error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+    if (error) *error = std::string("shader: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const char* vertex, const char* fragment, std::string* error) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+  if (!vs) return 0;
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
+    if (error) *error = std::string("shader link: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+glm::vec3 rgbOf(int colour) {
+  return glm::vec3((colour >> 16) & 255, (colour >> 8) & 255, colour & 255) / 255.0f;
+}
+
+const void* pictureData(const media::Picture& p) {
+  if (p.format == media::Picture::Format::RGBA8) return p.rgba.data();
+  return p.levels.empty() ? nullptr : p.levels.front().data();
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+  if (!ready_) return;
+  for (auto& [n, t] : images_) release(t.tex);
+  for (auto& [f, t] : files_) release(t.tex);
+  for (auto& [k, t] : texts_) release(t.tex);
+  for (auto& [m, g] : models_) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+  }
+  for (auto& [k, s] : samplers_) glDeleteSamplers(1, &s);
+  glDeleteSamplers(1, &spriteNearest_);
+  glDeleteSamplers(1, &spriteLinear_);
+  glDeleteVertexArrays(1, &quadVao_);
+  glDeleteBuffers(1, &quadVbo_);
+  glDeleteProgram(sceneProgram_);
+  glDeleteProgram(flatProgram_);
+}
+
+bool GlRenderer::init(std::string* error) {
+  sceneProgram_ = link(kSceneVertex, kSceneFragment, error);
+  flatProgram_ = link(kFlatVertex, kFlatFragment, error);
+  if (!sceneProgram_ || !flatProgram_) return false;
+  auto at = [&](const char* name) { return glGetUniformLocation(sceneProgram_, name); };
+  su_.model = at("uModel");
+  su_.viewProj = at("uViewProj");
+  su_.normal = at("uNormal");
+  su_.texture = at("uTexture");
+  su_.detail = at("uDetail");
+  su_.useTexture = at("uUseTexture");
+  su_.useDetail = at("uUseDetail");
+  su_.detailRepeats = at("uDetailRepeats");
+  su_.terrain = at("uTerrain");
+  su_.colour = at("uColour");
+  su_.lit = at("uLit");
+  su_.ambient = at("uAmbient");
+  su_.lightCount = at("uLightCount");
+  su_.lightPos = at("uLightPos");
+  su_.lightColour = at("uLightColour");
+  su_.lightRange = at("uLightRange");
+  su_.sunDir = at("uSunDir");
+  su_.sunColour = at("uSunColour");
+  su_.fog = at("uFog");
+  su_.fogStart = at("uFogStart");
+  su_.fogEnd = at("uFogEnd");
+  su_.fogColour = at("uFogColour");
+  su_.additive = at("uAdditive");
+  su_.alphaTest = at("uAlphaTest");
+  su_.eye = at("uEye");
+  auto flat = [&](const char* name) { return glGetUniformLocation(flatProgram_, name); };
+  fu_ = {flat("uRect"), flat("uScreen"), flat("uAlpha"), flat("uTexture")};
+  glUseProgram(sceneProgram_);
+  glUniform1i(su_.texture, 0);
+  glUniform1i(su_.detail, 1);
+  glUseProgram(flatProgram_);
+  glUniform1i(fu_.texture, 0);
+  glUseProgram(0);
+
+  const float corners[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+  glGenVertexArrays(1, &quadVao_);
+  glGenBuffers(1, &quadVbo_);
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindVertexArray(0);
+
+  auto spriteSampler = [](GLint filter) {
+    GLuint s = 0;
+    glGenSamplers(1, &s);
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, filter);
+    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filter);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return s;
+  };
+  spriteNearest_ = spriteSampler(GL_NEAREST);
+  spriteLinear_ = spriteSampler(GL_LINEAR);
+  s3tc_ = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+  ready_ = true;
+  return true;
+}
+
+void GlRenderer::release(Texture& t) {
+  if (t.id) glDeleteTextures(1, &t.id);
+  t = {};
+}
+
+bool GlRenderer::upload(const media::Picture& p, Texture& out, bool mipmaps) {
+  if (p.width <= 0 || p.height <= 0) return false;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  if (p.width > maxSize || p.height > maxSize) return false;
+  const std::size_t w = static_cast<std::size_t>(p.width), h = static_cast<std::size_t>(p.height);
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  bool ok = false;
+  if (p.format == media::Picture::Format::RGBA8) {
+    if (p.rgba.size() >= w * h * 4) {
+      // Rows go up top row first, so texture v = 0 is the picture's top, as model UVs expect.
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+      if (mipmaps)
+        glGenerateMipmap(GL_TEXTURE_2D);
+      else
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+      ok = true;
+    }
+  } else if (s3tc_) {
+    // DXT1 as D3D reads it: its three-colour blocks carry a transparent black.
+    GLenum format = GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;
+    std::size_t blockBytes = 8;
+    if (p.format == media::Picture::Format::DXT3) format = GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, blockBytes = 16;
+    if (p.format == media::Picture::Format::DXT5) format = GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, blockBytes = 16;
+    int uploaded = 0;
+    for (std::size_t level = 0; level < p.levels.size() && level < 16; ++level) {
+      const std::size_t lw = std::max<std::size_t>(1, w >> level), lh = std::max<std::size_t>(1, h >> level);
+      const std::size_t bytes = ((lw + 3) / 4) * ((lh + 3) / 4) * blockBytes;
+      // A short level would make the driver read past our buffer; the chain stops there.
+      if (p.levels[level].size() < bytes) break;
+      glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), format, static_cast<GLsizei>(lw),
+                             static_cast<GLsizei>(lh), 0, static_cast<GLsizei>(bytes), p.levels[level].data());
+      ++uploaded;
+      if (lw == 1 && lh == 1) break;
+    }
+    if (uploaded > 0) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, uploaded - 1);
+      ok = true;
+    }
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (!ok || glGetError() != GL_NO_ERROR) {
+    glDeleteTextures(1, &id);
+    return false;
+  }
+  out.id = id;
+  out.width = p.width;
+  out.height = p.height;
+  return true;
+}
+
+const GlRenderer::Texture* GlRenderer::imageTexture(const Engine& e, int image) {
+  const ImageState* img = e.images.find(image);
+  if (!img) return nullptr;
+  const void* data = pictureData(img->picture);
+  auto it = images_.find(image);
+  if (it != images_.end()) {
+    const ImageTexture& t = it->second;
+    if (t.version == img->version && t.data == data && t.width == img->picture.width &&
+        t.height == img->picture.height)
+      return t.tex.id ? &t.tex : nullptr;
+    release(it->second.tex);
+  }
+  ImageTexture& t = images_[image];
+  t.version = img->version;
+  t.data = data;
+  t.width = img->picture.width;
+  t.height = img->picture.height;
+  upload(img->picture, t.tex);
+  return t.tex.id ? &t.tex : nullptr;
+}
+
+const GlRenderer::Texture* GlRenderer::fileTexture(const Engine& e, const std::string& file) {
+  auto it = files_.find(file);
+  if (it != files_.end()) return it->second.tex.id ? &it->second.tex : nullptr;
+  FileTexture& t = files_[file];
+  std::string why;
+  std::optional<media::Picture> picture;
+  if (auto bytes = media::readFile(file))
+    picture = media::decodePicture(*bytes, &why);
+  else
+    why = "cannot open the file";
+  if (picture) {
+    // A model's own textures take the colour key like any picture loaded after it was set.
+    if (e.colorKeyOn && media::colorKeyApplies(file))
+      media::applyColorKey(*picture, e.colorKey[0], e.colorKey[1], e.colorKey[2]);
+    if (!upload(*picture, t.tex)) why = "cannot make a texture of it";
+  }
+  if (!t.tex.id) std::fprintf(stderr, "valdrenmoor: model texture \"%s\" not used (%s)\n", file.c_str(), why.c_str());
+  return t.tex.id ? &t.tex : nullptr;
+}
+
+GlRenderer::GpuModel* GlRenderer::gpuModel(const std::shared_ptr<const Model>& model) {
+  auto it = models_.find(model.get());
+  if (it != models_.end()) {
+    if (it->second.owner.lock() == model) return &it->second;
+    // A new model where a freed one lived.
+    glDeleteVertexArrays(1, &it->second.vao);
+    glDeleteBuffers(1, &it->second.vbo);
+    glDeleteBuffers(1, &it->second.ibo);
+    models_.erase(it);
+  }
+  GpuModel& g = models_[model.get()];
+  g.owner = model;
+  static_assert(sizeof(Vertex) == 8 * sizeof(float), "vertices go to the card as they are");
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  for (const Mesh& m : model->meshes) {
+    MeshRange r;
+    const std::size_t n = m.vertices.size();
+    // An index past the mesh's vertices would read beyond the buffer: such a mesh is left out.
+    const bool sound = std::all_of(m.indices.begin(), m.indices.end(), [n](std::uint32_t i) { return i < n; });
+    if (sound && n > 0 && vertices.size() + n < 0x7fffffff) {
+      r.first = indices.size();
+      r.baseVertex = static_cast<int>(vertices.size());
+      r.count = static_cast<int>(m.indices.size() - m.indices.size() % 3);
+      vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
+      indices.insert(indices.end(), m.indices.begin(), m.indices.begin() + r.count);
+    }
+    g.meshes.push_back(r);
+  }
+  if (vertices.empty() || indices.empty()) return &g;
+  glGenVertexArrays(1, &g.vao);
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  glBindVertexArray(0);
+  return &g;
+}
+
+unsigned GlRenderer::sampler(int addressMode, int mipMode) {
+  auto key = std::make_pair(addressMode, mipMode);
+  auto it = samplers_.find(key);
+  if (it != samplers_.end()) return it->second;
+  // The codes of SetObjectTexture: addressing 0 wrap, 1 mirror, 2 and 3
+  // clamp; mip filter 0 none, 1 point, 2 linear.
+  GLint wrap = GL_REPEAT;
+  if (addressMode == 1) wrap = GL_MIRRORED_REPEAT;
+  if (addressMode == 2 || addressMode == 3) wrap = GL_CLAMP_TO_EDGE;
+  GLint minFilter = GL_LINEAR_MIPMAP_LINEAR;
+  if (mipMode == 0) minFilter = GL_LINEAR;
+  if (mipMode == 1) minFilter = GL_LINEAR_MIPMAP_NEAREST;
+  GLuint s = 0;
+  glGenSamplers(1, &s);
+  glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, minFilter);
+  glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+  samplers_[key] = s;
+  return s;
+}
+
+void GlRenderer::drawObject(const Engine& e, const Object& o, const glm::mat4& world, int ghostMode) {
+  GpuModel* g = gpuModel(o.model);
+  if (!g->vao) return;
+  const Model& model = *o.model;
+  model.pose(o.anim.frame, pose_);
+  const bool terrain = o.kind == ObjectKind::Terrain;
+
+  const Texture* objectTexture = nullptr;
+  const Texture* detail = nullptr;
+  if (terrain) {
+    objectTexture = imageTexture(e, o.terrain.baseImage);
+    detail = imageTexture(e, o.terrain.detailImage);
+  } else if (o.texture) {
+    objectTexture = imageTexture(e, o.texture);
+  }
+  glUniform1i(su_.lit, o.lit ? 1 : 0);
+  glUniform1i(su_.terrain, terrain ? 1 : 0);
+  if (terrain) {
+    // The terrain's own directional light, on top of the ambient level.
+    glm::vec3 dir = o.terrain.lightDirection;
+    dir = glm::dot(dir, dir) > 0 ? glm::normalize(dir) : glm::vec3(0, -1, 0);
+    const glm::vec3 sun = o.terrain.lightColour * o.terrain.lightFactor;
+    glUniform3fv(su_.sunDir, 1, &dir[0]);
+    glUniform3fv(su_.sunColour, 1, &sun[0]);
+  }
+  glUniform1i(su_.useDetail, 0);
+  glUniform1i(su_.additive, ghostMode >= 0 && ghostMode != 1 ? 1 : 0);
+  glUniform1i(su_.alphaTest, ghostMode < 0 ? 1 : 0);
+  if (detail) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, detail->id);
+    glBindSampler(1, sampler(0, 2));
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(su_.useDetail, 1);
+    glUniform1f(su_.detailRepeats, o.terrain.detailRepeats);
+  }
+  glBindVertexArray(g->vao);
+  for (std::size_t i = 0; i < model.meshes.size() && i < g->meshes.size(); ++i) {
+    const Mesh& mesh = model.meshes[i];
+    const MeshRange& r = g->meshes[i];
+    if (r.count == 0) continue;
+    const bool limbKnown = mesh.limb >= 0 && mesh.limb < static_cast<int>(pose_.size());
+    if (limbKnown && mesh.limb < static_cast<int>(o.limbRemoved.size()) && o.limbRemoved[mesh.limb]) continue;
+    const glm::mat4 m = limbKnown ? world * pose_[mesh.limb] : world;
+    const glm::mat3 linear(m);
+    // A zero scale flattens the object to nothing: it is simply not drawn.
+    const float det = glm::determinant(linear);
+    if (!(std::fabs(det) > 1e-12f)) continue;
+    const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+
+    const Texture* tex = objectTexture;
+    if (!tex && !terrain && !mesh.textureFile.empty()) tex = fileTexture(e, mesh.textureFile);
+    if (tex) {
+      glBindTexture(GL_TEXTURE_2D, tex->id);
+      glBindSampler(0, terrain ? sampler(2, 2) : sampler(o.addressMode, o.mipMode));
+    }
+    glUniform1i(su_.useTexture, tex ? 1 : 0);
+    glUniform4fv(su_.colour, 1, &mesh.colour[0]);
+    glUniformMatrix4fv(su_.model, 1, GL_FALSE, &m[0][0]);
+    glUniformMatrix3fv(su_.normal, 1, GL_FALSE, &normal[0][0]);
+    glDrawElementsBaseVertex(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                             reinterpret_cast<void*>(r.first * sizeof(std::uint32_t)), r.baseVertex);
+    triangles_ += r.count / 3;
+  }
+  glBindVertexArray(0);
+}
+
+void GlRenderer::drawScene(const Engine& e, float aspect) {
+  const glm::mat4 view = viewMatrix(e.camera);
+  const glm::mat4 viewProj = projectionMatrix(e.camera, aspect) * view;
+  glUseProgram(sceneProgram_);
+  glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+  glUniform3fv(su_.eye, 1, &e.camera.position[0]);
+  glUniform1f(su_.ambient, static_cast<float>(e.scene.ambientPercent) / 100.0f);
+
+  glm::vec3 pos[kMaxLights], colour[kMaxLights];
+  float range[kMaxLights];
+  int count = 0;
+  e.lights.forEach([&](int, const LightState& l) {
+    if (!l.shown || count >= kMaxLights || !(l.range > 0)) return;
+    pos[count] = l.position;
+    colour[count] = l.colour;
+    range[count] = l.range;
+    ++count;
+  });
+  glUniform1i(su_.lightCount, count);
+  if (count) {
+    glUniform3fv(su_.lightPos, count, &pos[0][0]);
+    glUniform3fv(su_.lightColour, count, &colour[0][0]);
+    glUniform1fv(su_.lightRange, count, range);
+  }
+  const bool fog = e.scene.fog && e.scene.fogDistance > 0;
+  glUniform1i(su_.fog, fog ? 1 : 0);
+  // The fog starts at a tenth of its distance and is complete at the distance.
+  glUniform1f(su_.fogStart, e.scene.fogDistance / 10.0f);
+  glUniform1f(su_.fogEnd, e.scene.fogDistance);
+  glUniform3fv(su_.fogColour, 1, &e.scene.fogColour[0]);
+
+  std::vector<Ghost> ghosts;
+  e.objects.forEach([&](int n, const Object& o) {
+    if (!o.visible || !o.model) return;
+    const glm::mat4 world = worldTransform(e, n);
+    if (o.ghostMode >= 0)
+      ghosts.push_back(Ghost{n, (view * world[3]).z, world});
+    else
+      drawObject(e, o, world, -1);
+  });
+  if (ghosts.empty()) return;
+  // Blended after everything solid, farthest first, testing depth but not writing it.
+  std::stable_sort(ghosts.begin(), ghosts.end(), [](const Ghost& a, const Ghost& b) { return a.depth > b.depth; });
+  glEnable(GL_BLEND);
+  glDepthMask(GL_FALSE);
+  for (const Ghost& g : ghosts) {
+    const Object& o = *e.objects.find(g.number);
+    if (o.ghostMode == 1)
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    else
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    drawObject(e, o, g.world, o.ghostMode);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::drawQuad(const Texture& t, int x, int y, int w, int h, float alpha, bool exact) {
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glBindSampler(0, exact ? spriteNearest_ : spriteLinear_);
+  glUniform4f(fu_.rect, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+  glUniform1f(fu_.alpha, alpha);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void GlRenderer::drawSprites(const Engine& e, const std::vector<SpriteItem>& items) {
+  for (const SpriteItem& s : items) {
+    if (s.width <= 0 || s.height <= 0 || s.alpha <= 0) continue;
+    const Texture* t = imageTexture(e, s.image);
+    if (!t) continue;
+    drawQuad(*t, s.x, s.y, s.width, s.height, static_cast<float>(s.alpha) / 255.0f,
+             s.width == t->width && s.height == t->height);
+  }
+}
+
+void GlRenderer::drawTexts(const std::vector<TextItem>& texts) {
+  for (const TextItem& item : texts) {
+    std::string key = item.font;
+    key += '\x1f';
+    key += std::to_string(item.size);
+    key += '\x1f';
+    key += std::to_string(item.rgb);
+    key += '\x1f';
+    key += item.text;
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+      TextTexture entry;
+      TextPicture picture;
+      if (fonts_.render(item.font, item.size, item.rgb, item.text, picture)) {
+        media::Picture p;
+        p.width = picture.width;
+        p.height = picture.height;
+        p.rgba = std::move(picture.rgba);
+        upload(p, entry.tex, false);
+      }
+      it = texts_.emplace(std::move(key), entry).first;
+    }
+    it->second.lastUsed = frameNo_;
+    if (it->second.tex.id) drawQuad(it->second.tex, item.x, item.y, it->second.tex.width, it->second.tex.height, 1, true);
+  }
+}
+
+void GlRenderer::sweep(const Engine& e) {
+  for (auto it = images_.begin(); it != images_.end();) {
+    const ImageState* img = e.images.find(it->first);
+    if (!img || img->version != it->second.version || pictureData(img->picture) != it->second.data) {
+      release(it->second.tex);
+      it = images_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Texts that changed (a counter, a timer) are dropped a few frames after
+  // their last use; steady ones stay on the card.
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.lastUsed + 8 < frameNo_) {
+      release(it->second.tex);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = models_.begin(); it != models_.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = models_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::draw(const Engine& e, const PresentedFrame& frame, int drawableWidth, int drawableHeight) {
+  if (!ready_) return;
+  ++frameNo_;
+  triangles_ = 0;
+  screenW_ = std::max(1, e.display.width);
+  screenH_ = std::max(1, e.display.height);
+  glViewport(0, 0, drawableWidth, drawableHeight);
+  const glm::vec3 backdrop = rgbOf(e.scene.backdrop);
+  glClearColor(backdrop.r, backdrop.g, backdrop.b, 1);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glActiveTexture(GL_TEXTURE0);
+
+  drawScene(e, static_cast<float>(screenW_) / static_cast<float>(screenH_));
+
+  // Screen pixels from here on: pasted sprites, visible sprites, texts.
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(flatProgram_);
+  glUniform2f(fu_.screen, static_cast<float>(screenW_), static_cast<float>(screenH_));
+  glBindVertexArray(quadVao_);
+  drawSprites(e, frame.pasted);
+  drawSprites(e, frame.sprites);
+  drawTexts(frame.texts);
+  glBindVertexArray(0);
+  glBindSampler(0, 0);
+  glBindSampler(1, 0);
+  glUseProgram(0);
+  glDisable(GL_BLEND);
+  sweep(e);
+}
+
+}  // namespace rt::sdl

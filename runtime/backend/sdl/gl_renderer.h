@@ -1,0 +1,123 @@
+// The OpenGL 3.3 core renderer: the 3-D scene from the engine's state, then
+// the frame's pasted sprites, visible sprites and texts in screen pixels.
+// Needs a current context for everything it does, its destructor included.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "runtime/backend/sdl/fonts.h"
+#include "runtime/core/presented_frame.h"
+
+namespace rt {
+struct Engine;
+struct Object;
+struct Model;
+namespace media {
+struct Picture;
+}
+}  // namespace rt
+
+namespace rt::sdl {
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Compiles the shaders; false (with the reason) when the context cannot.
+  bool init(std::string* error);
+
+  // Draws one frame into the current framebuffer of the given size.
+  void draw(const Engine& e, const PresentedFrame& frame, int drawableWidth, int drawableHeight);
+
+  int trianglesLastFrame() const { return triangles_; }
+
+  // Text pictures kept on the card (for tests).
+  std::size_t cachedTexts() const { return texts_.size(); }
+
+ private:
+  struct Texture {
+    unsigned id = 0;
+    int width = 0;
+    int height = 0;
+  };
+  struct ImageTexture {
+    Texture tex;
+    int version = 0;
+    const void* data = nullptr;
+    int width = 0;
+    int height = 0;
+  };
+  struct FileTexture {
+    Texture tex;  // id 0: the file could not be used
+  };
+  struct MeshRange {
+    int count = 0;         // indices
+    std::size_t first = 0; // first index
+    int baseVertex = 0;
+  };
+  struct GpuModel {
+    std::weak_ptr<const Model> owner;
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    std::vector<MeshRange> meshes;
+  };
+  struct TextTexture {
+    Texture tex;
+    std::uint64_t lastUsed = 0;
+  };
+  struct Ghost {
+    int number;
+    float depth;
+    glm::mat4 world;
+  };
+
+  bool upload(const media::Picture& picture, Texture& out, bool mipmaps = true);
+  void release(Texture& t);
+  const Texture* imageTexture(const Engine& e, int image);
+  const Texture* fileTexture(const Engine& e, const std::string& file);
+  GpuModel* gpuModel(const std::shared_ptr<const Model>& model);
+  unsigned sampler(int addressMode, int mipMode);
+  void drawObject(const Engine& e, const Object& o, const glm::mat4& world, int ghostMode);
+  void drawScene(const Engine& e, float aspect);
+  void drawQuad(const Texture& t, int x, int y, int w, int h, float alpha, bool exact);
+  void drawSprites(const Engine& e, const std::vector<SpriteItem>& items);
+  void drawTexts(const std::vector<TextItem>& texts);
+  void sweep(const Engine& e);
+
+  bool ready_ = false;
+  bool s3tc_ = false;
+  unsigned sceneProgram_ = 0, flatProgram_ = 0;
+  unsigned quadVao_ = 0, quadVbo_ = 0;
+  std::map<std::pair<int, int>, unsigned> samplers_;
+  unsigned spriteNearest_ = 0, spriteLinear_ = 0;
+  std::unordered_map<int, ImageTexture> images_;
+  std::unordered_map<std::string, FileTexture> files_;
+  std::unordered_map<const Model*, GpuModel> models_;
+  std::map<std::string, TextTexture> texts_;
+  Fonts fonts_;
+  std::uint64_t frameNo_ = 0;
+  int triangles_ = 0;
+  int screenW_ = 0, screenH_ = 0;
+  std::vector<glm::mat4> pose_;
+
+  struct SceneUniforms {
+    int model, viewProj, normal, texture, detail, useTexture, useDetail, detailRepeats, terrain, colour, lit,
+        ambient, lightCount, lightPos, lightColour, lightRange, sunDir, sunColour, fog, fogStart, fogEnd,
+        fogColour, additive, alphaTest, eye;
+  } su_{};
+  struct FlatUniforms {
+    int rect, screen, alpha, texture;
+  } fu_{};
+};
+
+}  // namespace rt::sdl
