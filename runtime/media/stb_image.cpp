@@ -20,7 +20,11 @@ namespace {
 // fails with "outofmem" instead of asking for gigabytes.
 thread_local std::size_t allocationLimit = 0;
 
-void* limitedMalloc(std::size_t n) { return n <= allocationLimit ? std::malloc(n) : nullptr; }
+// Zeroed, because stb 2.27 leaves a JPEG's Huffman tables uninitialised until
+// a DHT segment defines them, and a scan may name one that never was: decoding
+// through heap garbage reads far outside the table. An all-zero table decodes
+// every value as 0 without reading bits, so such a file ends up flat grey.
+void* limitedMalloc(std::size_t n) { return n <= allocationLimit ? std::calloc(1, n) : nullptr; }
 void* limitedRealloc(void* p, std::size_t n) { return n <= allocationLimit ? std::realloc(p, n) : nullptr; }
 
 }  // namespace

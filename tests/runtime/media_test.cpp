@@ -41,7 +41,9 @@ void put32(Bytes& b, std::uint32_t v) {
   put16(b, v & 0xffff);
   put16(b, v >> 16);
 }
-void putTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void putTag(Bytes& b, const char* tag) {
+  for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(tag[i]));
+}
 void append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
 
 Bytes sequence(std::size_t n, std::uint8_t start = 0) {
@@ -369,7 +371,7 @@ TEST(MediaPicture, RejectsUnreadableAndOversizedFiles) {
       {"bmp 16385 wide", wideBmp},
       {"bmp header without its pixels", hollowBmp},
       {"jpg Huffman table over 256 codes", badHuffman},
-      {"the same after fill bytes", [&] { Bytes f(3, 0xff); f.insert(f.end(), badHuffman.begin() + 1, badHuffman.end()); return f; }()},
+      {"the same after fill bytes", [&] { Bytes f = badHuffman; f.insert(f.begin(), 2, 0xff); return f; }()},
       {"png chunk longer than the file", greedyPng},
   };
   for (const auto& [name, file] : cases) {
