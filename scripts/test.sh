@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the normal and the sanitizer build, and runs every test in both.
+# Installs what is needed, builds the normal and the sanitizer build, runs every test in
+# both, then fuzzes the file readers for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -17,3 +18,6 @@ for preset in default asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "=== fuzzing the file readers ==="
+bash scripts/fuzz.sh
