@@ -1,10 +1,11 @@
 #include "runtime/scene/xfile_check.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
+#include <deque>
 
 namespace rt::xfile {
 
@@ -15,18 +16,17 @@ namespace {
 constexpr int kMaxDepth = 256;
 
 struct Number {
-  double value = 0;
+  std::int64_t value = 0;          // whole numbers only (counts and indices); 0 for fractions
   bool integer = false;            // written as a whole number (text) or an integer token (binary)
-  std::size_t end = 0;             // text: offset just past the literal
   bool commaDigitFollows = false;  // text: ",<digit>" right after it
+  std::size_t end = 0;             // text: offset just past the literal
 };
 
-enum class Tok { Open, Close, Word, String, Number };
+enum class Tok { End, Open, Close, Word, Template, String, Number };
 
 struct Token {
-  explicit Token(Tok k, std::size_t b = 0, std::size_t l = 0) : kind(k), begin(b), length(l) {}
-  Tok kind;
-  std::size_t begin, length;  // Word, String: the characters in the buffer
+  Tok kind = Tok::End;
+  std::size_t begin = 0, length = 0;  // Word, String: the characters in the buffer
   Number number;
 };
 
@@ -44,235 +44,274 @@ struct Failure {
 
 // --- tokens ------------------------------------------------------------------------
 
-bool isDelimiter(char c) {
-  return std::isspace(static_cast<unsigned char>(c)) || c == ';' || c == ',' || c == '{' || c == '}' || c == '"';
-}
+bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDelimiter(char c) { return isSpace(c) || c == ';' || c == ',' || c == '{' || c == '}' || c == '"'; }
 
-void lexText(const std::string& s, std::vector<Token>& out) {
-  std::size_t i = 16;
-  while (i < s.size() && s[i] != '\n' && s[i] != '\r') ++i;
-  while (i < s.size()) {
-    const char c = s[i];
-    if (std::isspace(static_cast<unsigned char>(c)) || c == ';' || c == ',') {
-      ++i;
-    } else if (c == '#' || (c == '/' && i + 1 < s.size() && s[i + 1] == '/')) {
-      while (i < s.size() && s[i] != '\n' && s[i] != '\r') ++i;
-    } else if (c == '{' || c == '}') {
-      out.push_back(Token(c == '{' ? Tok::Open : Tok::Close));
-      ++i;
-    } else if (c == '"') {
-      const std::size_t close = s.find('"', i + 1);
-      if (close == std::string::npos) throw Failure{"a string is not closed"};
-      out.push_back(Token(Tok::String, i + 1, close - i - 1));
-      i = close + 1;
-    } else {
-      const std::size_t begin = i;
-      while (i < s.size() && !isDelimiter(s[i])) ++i;
-      const std::string text = s.substr(begin, i - begin);
-      const char first = text[0];
-      const bool numeric = std::isdigit(static_cast<unsigned char>(first)) ||
-                           ((first == '-' || first == '+' || first == '.') && text.size() > 1 &&
-                            (std::isdigit(static_cast<unsigned char>(text[1])) || text[1] == '.'));
-      if (!numeric) {
-        out.push_back(Token(Tok::Word, begin, i - begin));
-        continue;
-      }
-      Token t(Tok::Number);
-      t.number.value = std::strtod(text.c_str(), nullptr);
-      t.number.integer = text.find_first_not_of("+-0123456789") == std::string::npos;
-      t.number.end = i;
-      t.number.commaDigitFollows =
-          i + 1 < s.size() && s[i] == ',' && std::isdigit(static_cast<unsigned char>(s[i + 1]));
-      out.push_back(t);
-    }
+class TextLexer {
+ public:
+  explicit TextLexer(const std::string& s) : s_(s), i_(16) {
+    while (i_ < s_.size() && s_[i_] != '\n' && s_[i_] != '\r') ++i_;
   }
-}
+
+  Token next() {
+    const std::string& s = s_;
+    while (i_ < s.size()) {
+      const char c = s[i_];
+      if (isSpace(c) || c == ';' || c == ',') {
+        ++i_;
+      } else if (c == '#' || (c == '/' && i_ + 1 < s.size() && s[i_ + 1] == '/')) {
+        while (i_ < s.size() && s[i_] != '\n' && s[i_] != '\r') ++i_;
+      } else {
+        break;
+      }
+    }
+    Token t;
+    if (i_ >= s.size()) return t;
+    const char c = s[i_];
+    if (c == '{' || c == '}') {
+      t.kind = c == '{' ? Tok::Open : Tok::Close;
+      ++i_;
+      return t;
+    }
+    if (c == '"') {
+      const std::size_t close = s.find('"', i_ + 1);
+      if (close == std::string::npos) throw Failure{"a string is not closed"};
+      t.kind = Tok::String;
+      t.begin = i_ + 1;
+      t.length = close - i_ - 1;
+      i_ = close + 1;
+      return t;
+    }
+    const std::size_t begin = i_;
+    while (i_ < s.size() && !isDelimiter(s[i_])) ++i_;
+    const char* first = s.data() + begin;
+    const char* last = s.data() + i_;
+    const bool numeric = isDigit(first[0]) || ((first[0] == '-' || first[0] == '+' || first[0] == '.') &&
+                                               last - first > 1 && (isDigit(first[1]) || first[1] == '.'));
+    if (!numeric) {
+      t.kind = last - first == 8 && std::memcmp(first, "template", 8) == 0 ? Tok::Template : Tok::Word;
+      t.begin = begin;
+      t.length = i_ - begin;
+      return t;
+    }
+    t.kind = Tok::Number;
+    const char* digits = first + (first[0] == '+');
+    const auto parsed = std::from_chars(digits, last, t.number.value);
+    t.number.integer = parsed.ec == std::errc() && parsed.ptr == last;
+    if (!t.number.integer) t.number.value = 0;
+    t.number.end = i_;
+    t.number.commaDigitFollows = i_ + 1 < s.size() && s[i_] == ',' && isDigit(s[i_ + 1]);
+    return t;
+  }
+
+ private:
+  const std::string& s_;
+  std::size_t i_;
+};
 
 std::uint32_t readU32(const std::string& s, std::size_t at) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data() + at);
   return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-void lexBinary(const std::string& s, std::size_t floatSize, std::vector<Token>& out) {
-  std::size_t i = 16;
-  auto need = [&](std::size_t n) {
-    if (s.size() - i < n) throw Failure{"the file ends inside a token"};
-  };
-  while (s.size() - i >= 2) {
-    const unsigned tok = static_cast<unsigned char>(s[i]) | (static_cast<unsigned char>(s[i + 1]) << 8);
-    i += 2;
-    switch (tok) {
-      case 1:    // name
-      case 2: {  // string, followed by its terminating separator token
-        need(4);
-        const std::size_t n = readU32(s, i);
-        i += 4;
-        need(n);
-        out.push_back(Token(tok == 1 ? Tok::Word : Tok::String, i, n));
-        i += n;
-        if (tok == 2) {
-          need(2);
-          i += 2;
-        }
-        break;
-      }
-      case 3: {  // integer
-        need(4);
-        Token t(Tok::Number);
-        t.number.value = readU32(s, i);
-        t.number.integer = true;
-        out.push_back(t);
-        i += 4;
-        break;
-      }
-      case 5:  // GUID
-        need(16);
-        i += 16;
-        break;
-      case 6:    // integer list
-      case 7: {  // float list
-        need(4);
-        const std::size_t n = readU32(s, i);
-        i += 4;
-        const std::size_t size = tok == 6 ? 4 : floatSize;
-        if (n > (s.size() - i) / size) throw Failure{"a number list runs past the end of the file"};
-        for (std::size_t k = 0; k < n; ++k, i += size) {
-          Token t(Tok::Number);
-          if (tok == 6) {
-            t.number.value = readU32(s, i);
-            t.number.integer = true;
-          } else if (size == 4) {
-            float f;
-            std::memcpy(&f, s.data() + i, 4);
-            t.number.value = f;
-          } else {
-            std::memcpy(&t.number.value, s.data() + i, 8);
-          }
-          out.push_back(t);
-        }
-        break;
-      }
-      case 0x0a:
-        out.push_back(Token(Tok::Open));
-        break;
-      case 0x0b:
-        out.push_back(Token(Tok::Close));
-        break;
-      case 0x1f:  // "template" (a word without characters in the buffer; see Parser::text)
-        out.push_back(Token(Tok::Word, std::string::npos, 0));
-        break;
-      default:
-        // Punctuation and the type keywords of template definitions.
-        if ((tok >= 0x0c && tok <= 0x14) || (tok >= 0x28 && tok <= 0x34)) break;
-        throw Failure{"unknown binary token " + std::to_string(tok)};
+class BinaryLexer {
+ public:
+  BinaryLexer(const std::string& s, std::size_t floatSize) : s_(s), floatSize_(floatSize) {}
+
+  Token next() {
+    Token t;
+    if (listLeft_ > 0) {  // the rest of a number list, one at a time
+      --listLeft_;
+      t.kind = Tok::Number;
+      t.number.integer = listOfIntegers_;
+      if (listOfIntegers_) t.number.value = readU32(s_, i_);
+      i_ += listOfIntegers_ ? 4 : floatSize_;
+      return t;
     }
+    while (s_.size() - i_ >= 2) {
+      const unsigned tok = static_cast<unsigned char>(s_[i_]) | (static_cast<unsigned char>(s_[i_ + 1]) << 8);
+      i_ += 2;
+      switch (tok) {
+        case 1:    // name
+        case 2: {  // string, followed by its terminating separator token
+          need(4);
+          const std::size_t n = readU32(s_, i_);
+          i_ += 4;
+          need(n);
+          t.kind = tok == 1 ? Tok::Word : Tok::String;
+          t.begin = i_;
+          t.length = n;
+          i_ += n;
+          if (tok == 2) {
+            need(2);
+            i_ += 2;
+          }
+          return t;
+        }
+        case 3:  // integer
+          need(4);
+          t.kind = Tok::Number;
+          t.number.value = readU32(s_, i_);
+          t.number.integer = true;
+          i_ += 4;
+          return t;
+        case 5:  // GUID
+          need(16);
+          i_ += 16;
+          break;
+        case 6:    // integer list
+        case 7: {  // float list
+          need(4);
+          const std::size_t n = readU32(s_, i_);
+          i_ += 4;
+          listOfIntegers_ = tok == 6;
+          if (n > (s_.size() - i_) / (listOfIntegers_ ? 4 : floatSize_))
+            throw Failure{"a number list runs past the end of the file"};
+          listLeft_ = n;
+          if (n > 0) return next();
+          break;
+        }
+        case 0x0a:
+          t.kind = Tok::Open;
+          return t;
+        case 0x0b:
+          t.kind = Tok::Close;
+          return t;
+        case 0x1f:
+          t.kind = Tok::Template;
+          return t;
+        default:
+          // Punctuation and the type keywords of template definitions.
+          if ((tok >= 0x0c && tok <= 0x14) || (tok >= 0x28 && tok <= 0x34)) break;
+          throw Failure{"unknown binary token " + std::to_string(tok)};
+      }
+    }
+    return t;
   }
-}
+
+ private:
+  void need(std::size_t n) const {
+    if (s_.size() - i_ < n) throw Failure{"the file ends inside a token"};
+  }
+  const std::string& s_;
+  std::size_t floatSize_;
+  std::size_t i_ = 16;
+  std::size_t listLeft_ = 0;
+  bool listOfIntegers_ = false;
+};
 
 // --- objects -----------------------------------------------------------------------
 
+template <class Lexer>
 class Parser {
  public:
-  Parser(const std::string& s, const std::vector<Token>& t) : s_(s), t_(t) {}
+  Parser(const std::string& s, Lexer& lexer) : s_(s), lexer_(lexer) {}
 
   std::vector<Object> file() {
     std::vector<Object> top;
-    while (i_ < t_.size()) {
-      if (isTemplate(i_)) {
+    while (peek(0).kind != Tok::End) {
+      if (peek(0).kind == Tok::Template) {
         skipTemplate();
-      } else if (isObjectHead(i_)) {
+      } else if (isObjectHead()) {
         top.push_back(object(1));
-      } else if (t_[i_].kind == Tok::Open) {
+      } else if (peek(0).kind == Tok::Open) {
         skipBraces();
       } else {
-        ++i_;  // stray tokens between objects
+        take();  // stray tokens between objects
       }
     }
     return top;
   }
 
  private:
-  std::string text(const Token& t) const {
-    return t.begin == std::string::npos ? std::string("template") : s_.substr(t.begin, t.length);
+  const Token& peek(std::size_t k) {
+    while (ahead_.size() <= k) ahead_.push_back(lexer_.next());
+    return ahead_[k];
   }
-  bool isTemplate(std::size_t i) const { return t_[i].kind == Tok::Word && text(t_[i]) == "template"; }
-  bool isName(std::size_t i) const {
-    return i < t_.size() && (t_[i].kind == Tok::Word || t_[i].kind == Tok::Number);
+  Token take() {
+    peek(0);
+    Token t = ahead_.front();
+    ahead_.pop_front();
+    return t;
   }
-  bool isOpen(std::size_t i) const { return i < t_.size() && t_[i].kind == Tok::Open; }
+  std::string text(const Token& t) const { return s_.substr(t.begin, t.length); }
+  bool isName(const Token& t) const { return t.kind == Tok::Word || t.kind == Tok::Number; }
   // "Type {" or "Type name {".
-  bool isObjectHead(std::size_t i) const {
-    return t_[i].kind == Tok::Word && (isOpen(i + 1) || (isName(i + 1) && isOpen(i + 2)));
+  bool isObjectHead() {
+    return peek(0).kind == Tok::Word &&
+           (peek(1).kind == Tok::Open || (isName(peek(1)) && peek(2).kind == Tok::Open));
   }
 
   void skipBraces() {  // at "{"
     int depth = 0;
-    for (; i_ < t_.size(); ++i_) {
-      if (t_[i_].kind == Tok::Open) ++depth;
-      if (t_[i_].kind == Tok::Close && --depth == 0) {
-        ++i_;
-        return;
-      }
+    while (true) {
+      const Token t = take();
+      if (t.kind == Tok::End) throw Failure{"the file ends inside a data object"};
+      if (t.kind == Tok::Open) ++depth;
+      if (t.kind == Tok::Close && --depth == 0) return;
     }
-    throw Failure{"the file ends inside a data object"};
   }
 
   void skipTemplate() {
-    while (i_ < t_.size() && t_[i_].kind != Tok::Open) ++i_;
-    if (i_ == t_.size()) throw Failure{"the file ends inside a template"};
+    while (peek(0).kind != Tok::Open) {
+      if (take().kind == Tok::End) throw Failure{"the file ends inside a template"};
+    }
     skipBraces();
   }
 
   Object object(int depth) {
     if (depth > kMaxDepth) throw Failure{"data objects are nested too deeply"};
     Object o;
-    o.type = text(t_[i_++]);
-    if (!isOpen(i_)) o.name = text(t_[i_++]);
-    ++i_;  // "{"
+    o.type = text(take());
+    if (peek(0).kind != Tok::Open) o.name = text(take());
+    take();  // "{"
     while (true) {
-      if (i_ >= t_.size()) throw Failure{"the file ends inside " + o.type};
-      const Token& t = t_[i_];
+      const Token& t = peek(0);
       switch (t.kind) {
+        case Tok::End:
+          throw Failure{"the file ends inside " + o.type};
         case Tok::Close:
-          ++i_;
+          take();
           return o;
         case Tok::Open: {  // a reference: { name [guid] }
-          ++i_;
+          take();
           std::string name;
-          while (i_ < t_.size() && t_[i_].kind != Tok::Close) {
-            if (name.empty() && isName(i_)) name = text(t_[i_]);
-            ++i_;
+          while (peek(0).kind != Tok::Close) {
+            const Token r = take();
+            if (r.kind == Tok::End) throw Failure{"the file ends inside a reference"};
+            if (name.empty() && isName(r)) name = text(r);
           }
-          if (i_ >= t_.size()) throw Failure{"the file ends inside a reference"};
-          ++i_;
+          take();
           o.references.push_back(name);
           break;
         }
         case Tok::Word:
-          if (isObjectHead(i_)) {
+          if (isObjectHead()) {
             o.children.push_back(object(depth + 1));
           } else {
             // Text floats that are not digits ("nan", "inf") still take a place.
-            const std::string w = text(t);
-            if (!w.empty() && w[0] != '<') o.numbers.push_back(Number{});
-            ++i_;
+            const Token w = take();
+            if (w.length > 0 && s_[w.begin] != '<') o.numbers.push_back(Number{});
           }
+          break;
+        case Tok::Template:
+          skipTemplate();
           break;
         case Tok::String:
           ++o.strings;
-          ++i_;
+          take();
           break;
         case Tok::Number:
-          o.numbers.push_back(t.number);
-          ++i_;
+          o.numbers.push_back(take().number);
           break;
       }
     }
   }
 
   const std::string& s_;
-  const std::vector<Token>& t_;
-  std::size_t i_ = 0;
+  Lexer& lexer_;
+  std::deque<Token> ahead_;
 };
 
 // --- what Assimp relies on ---------------------------------------------------------
@@ -439,11 +478,15 @@ bool checkXFile(std::string& bytes, Facts& facts, std::string& error) {
   }
   const bool text = format == "txt ";
   try {
-    std::vector<Token> tokens;
-    if (text) lexText(bytes, tokens);
-    else lexBinary(bytes, floats == "0064" ? 8 : 4, tokens);
     std::vector<std::size_t> fixups;
-    Checker(facts, fixups).topLevel(Parser(bytes, tokens).file());
+    Checker checker(facts, fixups);
+    if (text) {
+      TextLexer lexer(bytes);
+      checker.topLevel(Parser<TextLexer>(bytes, lexer).file());
+    } else {
+      BinaryLexer lexer(bytes, floats == "0064" ? 8 : 4);
+      checker.topLevel(Parser<BinaryLexer>(bytes, lexer).file());
+    }
     if (text && !fixups.empty()) {
       std::sort(fixups.begin(), fixups.end());
       std::string patched;
