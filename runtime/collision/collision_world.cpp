@@ -11,7 +11,7 @@
 //   enough that a chasing creature's 2.5 sphere gets within striking reach.
 // - box: the mesh's bounds, scaled, turned with the object.
 // Triangle meshes in Bullet are two-sided and hollow. Where a query needs
-// "inside" (a ray or sphere starting inside, a sphere inside the melee cone),
+// "inside" (a ray starting or ending inside, a sphere inside the melee cone),
 // a polygon entry counts as solid by a parity test: see entryContains.
 #include "runtime/collision/collision_world.h"
 
@@ -167,12 +167,13 @@ bool sweep(CollisionSystem& cs, const QueryFilter& f, const glm::vec3& from, con
   return true;
 }
 
-// The entries a sphere at `centre` starts inside: its centre lies in them, or
-// more than half its radius is sunk into them. Queries ignore these, so that a
-// creature's slide does not stick on its own sphere, and a probe at the feet of
-// a heroine who walks on the terrain by its heights does not "land" 2.5 deep.
-// Shallower overlaps stay: Bullet's sweep lets a sphere move out of them but
-// not further in.
+// The entries a sphere at `centre` starts inside: its centre lies in a sphere
+// or box entry, or more than half its radius is sunk into an entry. Queries
+// ignore these, so that a creature's slide does not stick on its own sphere,
+// and a probe at the feet of a heroine who walks on the terrain by its heights
+// does not "land" 2.5 deep. Shallower overlaps stay: Bullet's sweep lets a
+// sphere move out of them but not further in. A mesh the centre is merely
+// within still counts (a room's walls and floor hold whoever is inside).
 std::vector<const CollisionEntry*> startsInside(CollisionSystem& cs, const QueryFilter& f, const glm::vec3& centre,
                                                 float radius) {
   std::vector<const CollisionEntry*> inside;
@@ -185,8 +186,8 @@ std::vector<const CollisionEntry*> startsInside(CollisionSystem& cs, const Query
   for (const auto& [entry, distance] : cb.deepest)
     if (-distance > radius * 0.5f) inside.push_back(entry);
   for (const auto& [number, e] : cs.entries)
-    if (f.accepts(e.get()) && std::find(inside.begin(), inside.end(), e.get()) == inside.end() &&
-        entryContains(*e, centre))
+    if (e->shape != CollisionShape::Polygons && f.accepts(e.get()) &&
+        std::find(inside.begin(), inside.end(), e.get()) == inside.end() && entryContains(*e, centre))
       inside.push_back(e.get());
   return inside;
 }
@@ -347,16 +348,14 @@ bool QueryFilter::accepts(const CollisionEntry* e) const {
   return std::find(ignored.begin(), ignored.end(), e) == ignored.end();
 }
 
-bool entryContains(const CollisionEntry& e, glm::vec3 p) {
+bool entryContains(const CollisionEntry& e, glm::vec3 p, float depth) {
   if (!e.body) return false;
   switch (e.shape) {
-    case CollisionShape::Sphere: {
-      const glm::vec3 d = p - e.centre;
-      return glm::dot(d, d) < e.sphereRadius * e.sphereRadius;
-    }
+    case CollisionShape::Sphere:
+      return glm::length(p - e.centre) < e.sphereRadius - depth;
     case CollisionShape::Box: {
-      const glm::vec3 local = glm::transpose(e.rotation) * (p - e.centre);
-      return std::abs(local.x) < e.boxHalf.x && std::abs(local.y) < e.boxHalf.y && std::abs(local.z) < e.boxHalf.z;
+      const glm::vec3 local = glm::abs(glm::transpose(e.rotation) * (p - e.centre)) + depth;
+      return local.x < e.boxHalf.x && local.y < e.boxHalf.y && local.z < e.boxHalf.z;
     }
     case CollisionShape::Polygons: {
       btVector3 lo, hi;
@@ -380,11 +379,13 @@ bool entryContains(const CollisionEntry& e, glm::vec3 p) {
 //   not hide one another: of those, the ray reports the one it enters last.
 //   A ray to the heroine's centre enters the melee cone around her before her
 //   sphere; both hold the end, so it reports her. Anything else met first
-//   still blocks.
+//   still blocks. An end within a skin of a surface is on it, not inside:
+//   her feet touch the ground, and the ground must not become the target.
 int castRay(CollisionSystem& cs, const QueryFilter& f, glm::vec3 from, glm::vec3 to) {
   CollisionResult result;
   result.slide = to;
-  if (glm::length(to - from) < kMinMove) {
+  const float length = glm::length(to - from);
+  if (length < kMinMove) {
     cs.slot = result;
     return 0;
   }
@@ -406,9 +407,14 @@ int castRay(CollisionSystem& cs, const QueryFilter& f, glm::vec3 from, glm::vec3
     if (m.startInside) continue;
     // Entered from outside: for a mesh, an odd number of crossings leaves the
     // ray inside at its end.
-    m.endInside = entry->shape == CollisionShape::Polygons
-                      ? distinctCrossings(m.fractions, glm::length(to - from)) % 2 == 1
-                      : entryContains(*entry, to);
+    if (entry->shape == CollisionShape::Polygons) {
+      std::vector<float> before;
+      for (float fr : m.fractions)
+        if (fr < 1 - kSkin / length) before.push_back(fr);
+      m.endInside = distinctCrossings(std::move(before), length) % 2 == 1;
+    } else {
+      m.endInside = entryContains(*entry, to, kSkin);
+    }
     if (m.endInside && m.fractions.front() > targetEntered) {
       target = entry;
       targetEntered = m.fractions.front();

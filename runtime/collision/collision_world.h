@@ -87,9 +87,10 @@ int castSphere(CollisionSystem& cs, QueryFilter f, glm::vec3 from, glm::vec3 to,
 int slideSphere(CollisionSystem& cs, QueryFilter f, glm::vec3 from, glm::vec3 to, float radius);
 bool entriesOverlap(CollisionSystem& cs, const CollisionEntry& a, const CollisionEntry& b);
 
-// Whether a point lies inside the entry's shape. Polygons count as solid:
-// the point is inside when a ray from it upward crosses the mesh an odd
-// number of times (for a height field: the point is below the surface).
-bool entryContains(const CollisionEntry& e, glm::vec3 p);
+// Whether a point lies inside the entry's shape (spheres and boxes: at least
+// `depth` deep). Polygons count as solid: the point is inside when a ray from
+// it upward crosses the mesh an odd number of times (for a height field: the
+// point is below the surface).
+bool entryContains(const CollisionEntry& e, glm::vec3 p, float depth = 0);
 
 }  // namespace rt
