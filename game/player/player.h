@@ -37,7 +37,44 @@ class Player {
   void UpdateCamera();           // camera.cpp
   int CullObjects();             // camera.cpp
   void DrawHud();                // interface/hud.cpp
+
+  // Steps of UpdatePlayer, in the files of the parts they belong to.
+  void AttachCompanions();       // player.cpp: weapons, images and effects follow the model
+  void UpdateMeleeInput();       // melee.cpp: lunge, E key, swing sound and swing state
+  void PlaceMeleeCone();         // melee.cpp: first item of the attachment step
+  void AdvanceCombatRoll();      // melee.cpp
+  void UpdateSpells();           // spells.cpp
+  void UpdateCastingPose();      // spells.cpp
+  void ApplyLevelBonuses();      // levels.cpp
+  void UpdateDeathAndRegeneration();  // levels.cpp
 };
 
-// Registers the player's members with the headless trace ("Player.PosX", ...).
+// The heroine's statistics: globals, not members of the Player.
+extern int PlayerHealth;
+extern int PlayerMaxHealth;
+extern int PlayerMinHealth;
+extern int PlayerMana;
+extern int PlayerMaxMana;
+extern int PlayerMinMana;
+extern int PlayerLevel;
+extern int PlayerXp;            // experience since the last level bonus
+extern int XpForNextLevel;
+extern int DamageBase;          // a melee hit is DamageBase plus a roll over DamageRange
+extern int DamageRange;
+extern int CriticalMultiplier;
+extern int PlayerArmour;        // taken off every creature hit
+extern int DamageReduction;     // percent, 75 while Stoneskin holds
+extern int DodgeBonus;          // percent, 50 while Mirror Image holds
+extern int Gold;
+extern float HpPotions;         // whole numbers held in floats
+extern float MpPotions;
+extern int HealthRegenInterval;  // milliseconds between +1 health ticks
+extern int ManaRegenInterval;    // milliseconds between +1 mana ticks
+extern float CameraHeight;       // of the follow camera above the heroine
+
+// 1 once the heroine has been spawned in this run: later spawns (the dungeon
+// doors) keep the maxima that levels raised.
+extern std::uint8_t PlayerEverSpawned;
+
+// Registers the player's members and every player value with the headless trace ("Player.PosX", ...).
 void TracePlayer(Player& player);
