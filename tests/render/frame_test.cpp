@@ -1,6 +1,7 @@
 // What the player sees of a frame's 2-D layer: pasted pictures, sprites and
 // texts over the scene, in the order the game relies on.
 #include "engine/engine.h"
+#include "runtime/backend/sdl/gl_renderer.h"
 #include "tests/render/render_rig.h"
 
 using namespace render_test;
@@ -55,4 +56,101 @@ TEST(Frame, TitleMenuLayers) {
   // Between the letters the button still shows (a transparent text background).
   EXPECT_TRUE(pixelNear(c, 470, 612, {180, 30, 30}, 0));
   EXPECT_TRUE(rig.errors().empty());
+}
+
+// Pasted sprites at their stretched size, a half-transparent visible sprite
+// over a paste, texts running off the screen, and the backdrop elsewhere.
+TEST(Frame, SpritesAndTextsOverTheScene) {
+  RenderRig rig;
+  ColorBackdrop(Rgb(10, 20, 30));
+  putImage(10, solidPicture(20, 10, {200, 100, 0}));
+  putImage(11, solidPicture(40, 40, {255, 255, 255}));
+  Sprite(10, 0, 0, 10);
+  HideSprite(10);
+  StretchSprite(10, 300, 200);
+  PasteSprite(10, 100, 50);
+  PasteSprite(10, 300, 300);
+  Sprite(11, 300, 300, 11);
+  SetSpriteAlpha(11, 128);
+  Ink(Rgb(255, 255, 255), RgbR(255));
+  Text(1000, 400, "Clipped at the right edge");
+  Text(-30, -8, "Off the top left");
+  Text(5000, 5000, "Nowhere to be seen");
+  const rt::FrameCapture c = rig.sync("sprites_and_texts");
+
+  // The stretched paste covers exactly 60 x 20 pixels.
+  const Colour orange{200, 100, 0}, backdrop{10, 20, 30};
+  EXPECT_TRUE(pixelNear(c, 100, 50, orange, 0));
+  EXPECT_TRUE(pixelNear(c, 159, 69, orange, 0));
+  for (auto [x, y] : {std::pair{99, 50}, {160, 50}, {100, 49}, {100, 70}, {159, 70}})
+    EXPECT_TRUE(pixelNear(c, x, y, backdrop, 0)) << x << ", " << y;
+
+  // Alpha 128 over the paste and over the backdrop.
+  auto half = [](Colour under) {
+    auto mix = [](int top, int bottom) { return (top * 128 + bottom * 127 + 127) / 255; };
+    return Colour{mix(255, under.r), mix(255, under.g), mix(255, under.b)};
+  };
+  EXPECT_TRUE(pixelNear(c, 310, 310, half(orange), 2));
+  EXPECT_TRUE(pixelNear(c, 330, 330, half(backdrop), 2));
+
+  auto whiteIn = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += at(c, x, y).r > 230 && at(c, x, y).b > 230;
+    return n;
+  };
+  EXPECT_GT(whiteIn(1000, 400, 1024, 425), 5);
+  EXPECT_GT(whiteIn(0, 0, 120, 12), 20);
+  EXPECT_TRUE(pixelNear(c, 700, 700, backdrop, 0));
+}
+
+// DXT pictures go up compressed and decode on the card; a picture loaded
+// again under its number replaces what is shown.
+TEST(Frame, CompressedPicturesAndReloads) {
+  RenderRig rig;
+  rt::media::Picture dxt;
+  dxt.width = dxt.height = 4;
+  dxt.format = rt::media::Picture::Format::DXT1;
+  // colour0 red (565: 0xF800), colour1 blue (0x001F); the left two columns
+  // take colour 0, the right two colour 1.
+  dxt.levels.push_back({0x00, 0xF8, 0x1F, 0x00, 0x50, 0x50, 0x50, 0x50});
+  putImage(1, dxt);
+  Sprite(1, 0, 0, 1);
+  StretchSprite(1, 2500, 2500);  // 100 x 100
+  putImage(2, solidPicture(10, 10, {0, 200, 0}));
+  Sprite(2, 500, 500, 2);
+  rt::FrameCapture c = rig.sync("dxt1");
+  EXPECT_TRUE(pixelNear(c, 10, 50, {255, 0, 0}, 1));
+  EXPECT_TRUE(pixelNear(c, 90, 50, {0, 0, 255}, 1));
+  EXPECT_TRUE(pixelNear(c, 505, 505, {0, 200, 0}, 0));
+
+  putImage(2, solidPicture(10, 10, {200, 0, 200}));
+  c = rig.sync("reloaded");
+  EXPECT_TRUE(pixelNear(c, 505, 505, {200, 0, 200}, 0));
+
+  // A picture that does not fit its size is not drawn (and does not crash).
+  rt::media::Picture shortData = solidPicture(10, 10, {255, 255, 255});
+  shortData.rgba.resize(40);
+  putImage(2, shortData);
+  c = rig.sync("short_picture");
+  EXPECT_TRUE(pixelNear(c, 505, 505, {0, 0, 0}, 0));
+}
+
+// Rendered texts stay on the card while they are drawn and go a few frames after.
+TEST(Frame, TextPicturesAreKeptWhileUsed) {
+  RenderRig rig;
+  auto& renderer = *rig.backend().renderer();
+  for (int frame = 0; frame < 20; ++frame) {
+    Ink(Rgb(255, 255, 255), 0);
+    Text(10, 10, "HP 120");
+    Ink(Rgb(254, 225, 24), 0);
+    Text(10, 40, "HP 120");
+    Text(10, 70, "Timer " + Str(frame));
+    Sync();
+  }
+  // Two steady texts and the last few counter values.
+  EXPECT_GE(renderer.cachedTexts(), 3u);
+  EXPECT_LE(renderer.cachedTexts(), 12u);
+  for (int frame = 0; frame < 12; ++frame) Sync();
+  EXPECT_EQ(renderer.cachedTexts(), 0u);
 }

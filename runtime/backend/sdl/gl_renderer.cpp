@@ -481,6 +481,8 @@ void GlRenderer::drawObject(const Engine& e, const Object& o, const glm::mat4& w
     const float det = glm::determinant(linear);
     if (!(std::fabs(det) > 1e-12f)) continue;
     const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+    // Models are wound clockwise seen from outside; a mirroring transform turns that round.
+    if (ghostMode >= 0) glFrontFace(det > 0 ? GL_CW : GL_CCW);
 
     const Texture* tex = objectTexture;
     if (!tex && !terrain && !mesh.textureFile.empty()) tex = fileTexture(e, mesh.textureFile);
@@ -542,7 +544,12 @@ void GlRenderer::drawScene(const Engine& e, float aspect) {
   if (ghosts.empty()) return;
   // Blended after everything solid, farthest first, testing depth but not writing it.
   std::stable_sort(ghosts.begin(), ghosts.end(), [](const Ghost& a, const Ghost& b) { return a.depth > b.depth; });
+  // Solid objects are drawn from both sides (a model wound the other way
+  // still shows); a ghost shows one side only, or a closed mesh would blend
+  // its back over its front and look twice as strong.
   glEnable(GL_BLEND);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glDepthMask(GL_FALSE);
   for (const Ghost& g : ghosts) {
     const Object& o = *e.objects.find(g.number);
@@ -553,6 +560,8 @@ void GlRenderer::drawScene(const Engine& e, float aspect) {
     drawObject(e, o, g.world, o.ghostMode);
   }
   glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   glDisable(GL_BLEND);
 }
 
