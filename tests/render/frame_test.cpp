@@ -1,6 +1,7 @@
 // What the player sees of a frame's 2-D layer: pasted pictures, sprites and
 // texts over the scene, in the order the game relies on.
 #include "engine/engine.h"
+#include "runtime/backend/sdl/fonts.h"
 #include "runtime/backend/sdl/gl_renderer.h"
 #include "tests/render/render_rig.h"
 
@@ -153,4 +154,19 @@ TEST(Frame, TextPicturesAreKeptWhileUsed) {
   EXPECT_LE(renderer.cachedTexts(), 12u);
   for (int frame = 0; frame < 12; ++frame) Sync();
   EXPECT_EQ(renderer.cachedTexts(), 0u);
+}
+
+// The game's font family is found through fontconfig; a family the machine
+// lacks falls back to a serif. Sizes are pixels.
+TEST(Frame, FontsFromFamilyNames) {
+  rt::sdl::Fonts fonts;
+  EXPECT_NE(fonts.fileFor("Elephant").find("Serif"), std::string::npos) << fonts.fileFor("Elephant");
+  EXPECT_FALSE(fonts.fileFor("No Such Family Anywhere").empty());
+  rt::sdl::TextPicture small, large;
+  ASSERT_TRUE(fonts.render("Elephant", 16, 0xFFFFFF, "Valdrenmoor", small));
+  ASSERT_TRUE(fonts.render("Elephant", 32, 0xFFFFFF, "Valdrenmoor", large));
+  EXPECT_GE(small.height, 16);
+  EXPECT_LE(small.height, 24);
+  EXPECT_NEAR(large.width, 2 * small.width, 4);
+  EXPECT_FALSE(fonts.render("Elephant", 16, 0xFFFFFF, "", small)) << "nothing to draw";
 }
