@@ -17,14 +17,14 @@ CollisionSystem& collisionSystem(Engine& e) {
 
 namespace {
 
-CollisionSystem& system() { return collisionSystem(engine()); }
+CollisionSystem& plugin() { return collisionSystem(engine()); }
 
 std::string number(int object) { return std::to_string(object); }
 
 // The entry of a number the game names in an update, test or removal; a
 // number without one is misuse.
 CollisionEntry& needEntry(const char* operation, int object) {
-  CollisionSystem& cs = system();
+  CollisionSystem& cs = plugin();
   auto it = cs.entries.find(object);
   if (it == cs.entries.end())
     collisionError(std::string(operation) + ": object " + number(object) + " has no collision entry");
@@ -32,7 +32,7 @@ CollisionEntry& needEntry(const char* operation, int object) {
 }
 
 void setup(const char* operation, int object, int group, CollisionShape shape, int facesPerNode) {
-  CollisionSystem& cs = system();
+  CollisionSystem& cs = plugin();
   const Object* o = engine().objects.find(object);
   if (!o) collisionError(std::string(operation) + ": object " + number(object) + " does not exist");
   // A second set-up replaces the entry (the melee cone at every dungeon door).
@@ -53,12 +53,12 @@ float slideAxis(int slot, int axis) {
     recordError(ErrorCode::NumberOutOfRange);
     return 0;
   }
-  return system().slot.slide[axis];
+  return plugin().slot.slide[axis];
 }
 
 }  // namespace
 
-void SC_Start() { system(); }
+void SC_Start() { plugin(); }
 
 void SC_SetupObject(int object, int group, int shape) {
   if (shape < 0 || shape > 2)
@@ -73,7 +73,7 @@ void SC_SetupComplexObject(int object, int group, int facesPerNode) {
 }
 
 void SC_AllowObjectScaling(int object) {
-  CollisionSystem& cs = system();
+  CollisionSystem& cs = plugin();
   auto it = cs.entries.find(object);
   if (it == cs.entries.end()) {
     recordError(ErrorCode::NoSuchObject);
@@ -83,7 +83,7 @@ void SC_AllowObjectScaling(int object) {
 }
 
 void SC_SetObjectCollisionOn(int object) {
-  if (!system().entries.count(object)) recordError(ErrorCode::NoSuchObject);
+  if (!plugin().entries.count(object)) recordError(ErrorCode::NoSuchObject);
 }
 
 void SC_UpdateObject(int object) {
@@ -95,12 +95,12 @@ void SC_UpdateObject(int object) {
     return;
   }
   snapshotEntry(e, *o);
-  placeEntry(*system().world, e);
+  placeEntry(*plugin().world, e);
 }
 
 void SC_RemoveObject(int object) {
   CollisionEntry& e = needEntry("SC_RemoveObject", object);
-  CollisionSystem& cs = system();
+  CollisionSystem& cs = plugin();
   removeEntry(*cs.world, e);
   cs.entries.erase(object);
 }
@@ -108,14 +108,14 @@ void SC_RemoveObject(int object) {
 int SC_ObjectCollision(int objectA, int objectB) {
   CollisionEntry& a = needEntry("SC_ObjectCollision", objectA);
   CollisionEntry& b = needEntry("SC_ObjectCollision", objectB);
-  return entriesOverlap(system(), a, b) ? 1 : 0;
+  return entriesOverlap(plugin(), a, b) ? 1 : 0;
 }
 
 int SC_RayCast(int object, float x1, float y1, float z1, float x2, float y2, float z2, int exclude) {
   QueryFilter f;
   if (object != 0) f.only = &needEntry("SC_RayCast", object);
   f.exclude = exclude;
-  return castRay(system(), f, {x1, y1, z1}, {x2, y2, z2});
+  return castRay(plugin(), f, {x1, y1, z1}, {x2, y2, z2});
 }
 
 int SC_SphereCastGroup(int group, float x1, float y1, float z1, float x2, float y2, float z2, float radius,
@@ -124,7 +124,7 @@ int SC_SphereCastGroup(int group, float x1, float y1, float z1, float x2, float 
   f.byGroup = true;
   f.group = group;
   f.exclude = exclude;
-  return castSphere(system(), f, {x1, y1, z1}, {x2, y2, z2}, radius);
+  return castSphere(plugin(), f, {x1, y1, z1}, {x2, y2, z2}, radius);
 }
 
 int SC_SphereSlideGroup(int group, float x1, float y1, float z1, float x2, float y2, float z2, float radius,
@@ -133,14 +133,14 @@ int SC_SphereSlideGroup(int group, float x1, float y1, float z1, float x2, float
   f.byGroup = true;
   f.group = group;
   f.exclude = exclude;
-  return slideSphere(system(), f, {x1, y1, z1}, {x2, y2, z2}, radius);
+  return slideSphere(plugin(), f, {x1, y1, z1}, {x2, y2, z2}, radius);
 }
 
 int SC_SphereSlide(int object, float x1, float y1, float z1, float x2, float y2, float z2, float radius, int exclude) {
   QueryFilter f;
   if (object != 0) f.only = &needEntry("SC_SphereSlide", object);
   f.exclude = exclude;
-  return slideSphere(system(), f, {x1, y1, z1}, {x2, y2, z2}, radius);
+  return slideSphere(plugin(), f, {x1, y1, z1}, {x2, y2, z2}, radius);
 }
 
 float SC_GetCollisionSlideX(int slot) { return slideAxis(slot, 0); }
