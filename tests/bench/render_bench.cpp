@@ -1,0 +1,209 @@
+// Frame cost of the window renderer at 1024 x 768 under SDL's offscreen video
+// driver (Mesa's llvmpipe), on a scene shaped like the game's first running
+// frame: the 256 x 256 terrain from the terrain plug-in, the sky, a dozen
+// models, the HUD's sprites and a screenful of texts. Also the time from
+// engine start to the first presented frame.
+//
+// The scene comes from the stand-in assets in the build folder when they are
+// there (otherwise from pictures and a height map made here). To measure the
+// game itself instead, replace buildScene/perFrame with GameMain driven by an
+// input script (engine().inputScript) that clicks Play; GameMain can run
+// once per process, so such a benchmark takes one iteration.
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "runtime/backend/sdl/sdl_backend.h"
+#include "runtime/core/engine_state.h"
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace {
+
+bool haveAssets() { return std::filesystem::exists("Assets/map.bmp"); }
+
+void startWindowEngine() {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  auto backend = std::make_unique<rt::SdlBackend>(rt::SdlOptions{false});
+  if (!backend->ready()) std::fprintf(stderr, "render bench: %s\n", backend->failure().c_str());
+  rt::EngineOptions o;
+  o.clock = std::make_unique<rt::VirtualClock>();  // no frame limit: the frame's own cost
+  o.backend = std::move(backend);
+  rt::Engine& e = rt::startEngine(std::move(o));
+  e.errorHandler = [](rt::ErrorKind kind, const std::string& m) {
+    std::fprintf(stderr, "render bench: %s: %s\n", rt::errorCaption(kind), m.c_str());
+  };
+}
+
+rt::media::Picture picture(int w, int h, int seed) {
+  rt::media::Picture p;
+  p.width = w;
+  p.height = h;
+  p.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      std::uint8_t* px = &p.rgba[(static_cast<std::size_t>(y) * w + x) * 4];
+      px[0] = static_cast<std::uint8_t>((x * 7 + seed * 40) & 255);
+      px[1] = static_cast<std::uint8_t>((y * 5 + seed * 90) & 255);
+      px[2] = static_cast<std::uint8_t>(((x ^ y) + seed * 20) & 255);
+      px[3] = 255;
+    }
+  return p;
+}
+
+void image(int n, const std::string& file, int w, int h) {
+  if (haveAssets()) {
+    LoadImage(file, n);
+    if (rt::engine().images.contains(n)) return;
+  }
+  rt::engine().images.put(n, rt::ImageState{"<bench>", picture(w, h, n), 1});
+}
+
+std::string heightMapFile() {
+  if (haveAssets()) return "Assets//map.bmp";
+  // Rolling hills, 256 x 256, 24-bit.
+  const std::string file = (std::filesystem::temp_directory_path() / "valdren_bench_map.bmp").string();
+  std::vector<std::uint8_t> rgb(256 * 256 * 3);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const double v = 120 + 60 * std::sin(x * 0.07) * std::cos(y * 0.05) + 30 * std::sin((x + y) * 0.13);
+      for (int c = 0; c < 3; ++c) rgb[(y * 256 + x) * 3 + c] = static_cast<std::uint8_t>(v);
+    }
+  stbi_write_bmp(file.c_str(), 256, 256, 3, rgb.data());
+  return file;
+}
+
+void buildScene() {
+  SetDisplayMode(1024, 768, 32);
+  SetAmbientLight(50);
+  ColorBackdrop(1);
+  SetTextFont("Elephant");
+  SetTextSize(16);
+  image(1, "Assets//texture.jpg", 1024, 1024);
+  image(2, "Assets//detail.jpg", 256, 256);
+  SetupTerrain();
+  MakeObjectTerrain(1);
+  SetTerrainHeightmap(1, heightMapFile());
+  SetTerrainScale(1, 3, 0.6f, 3);
+  SetTerrainLight(1, 1, -0.25f, 0, 1, 0.5f, 0.78f, 0.5f);
+  SetTerrainTexture(1, 1, 2);
+  BuildTerrain(1);
+
+  const char* models[] = {"Assets//ngt.x",      "Assets//hut.X",          "Assets//campfire.X",
+                          "Assets//bandit1.x",  "Assets//dwarf1.x",       "Assets//dwarf2.x",
+                          "Assets//L-Knight-Idle.x", "Assets//creature.X", "Assets//lootbag.X",
+                          "Assets//shield.X",   "Assets//Old_church2 (1).x", "Assets//minotaur 1 MELEE.X",
+                          "Assets//swordanimated.x"};
+  const float cx = 384, cz = 384;
+  for (int i = 0; i < 13; ++i) {
+    const int n = i == 0 ? 2 : 300 + i;
+    if (haveAssets()) LoadObject(models[i], n);
+    if (!ObjectExist(n)) MakeObjectBox(n, 2, 4, 2);
+    if (n == 2) {
+      ScaleObject(2, 30000, 30000, 30000);
+      SetObjectLight(2, 0);
+      SetObjectTexture(2, 3, 1);
+      PositionObject(2, cx, 0, cz);
+      continue;
+    }
+    const float a = static_cast<float>(i) * 0.5f - 3;
+    const float x = cx + 25 * std::sin(a), z = cz + 25 + 10 * std::cos(a);
+    PositionObject(n, x, GetTerrainGroundHeight(1, x, z), z);
+    SetObjectSpeed(n, 40);
+    LoopObject(n, 0, 100);
+  }
+  MakeLight(1);
+  SetLightRange(1, 250);
+  ColorLight(1, 250, 128, 0);
+  PositionLight(1, cx + 2, GetTerrainGroundHeight(1, cx, cz) + 4, cz);
+  const float ground = GetTerrainGroundHeight(1, cx, cz);
+  PositionCamera(cx, ground + 12, cz - 12);
+  PointCamera(cx, ground + 5, cz + 20);
+
+  // The HUD: panels pasted every frame, bars and the minimap as sprites.
+  image(10, "Assets//toolbar.bmp", 512, 64);
+  image(11, "Assets//hpmpdisplay.bmp", 256, 64);
+  image(12, "Assets//hpbar.bmp", 200, 16);
+  image(13, "Assets//mpbar.bmp", 200, 16);
+  image(14, "Assets//minimap.jpg", 200, 200);
+  image(15, "Assets//minimapframe.bmp", 220, 220);
+  for (int s = 10; s <= 15; ++s) Sprite(s, 0, 0, s);
+  for (int s : {10, 11, 12, 13}) HideSprite(s);
+  StretchSprite(12, 80, 100);
+  Sprite(14, 810, 10, 14);
+  SetSpriteAlpha(14, 150);
+  Sprite(15, 800, 0, 15);
+}
+
+void perFrame(int frame) {
+  PasteSprite(10, 256, 700);
+  PasteSprite(11, 0, 0);
+  PasteSprite(12, 20, 12);
+  PasteSprite(13, 20, 36);
+  Ink(Rgb(255, 255, 255), RgbR(255));
+  Text(10, 668, "X - Debug");
+  Text(20, 60, "Level 1");
+  Text(20, 80, "HP " + Str(120 - frame % 7) + "/120");
+  Text(20, 100, "MP " + Str(80) + "/80");
+  Text(400, 40, "Sir Rothwell");
+  Text(520, 380, "Bandit");
+  Ink(Rgb(254, 225, 24), RgbR(255));
+  Text(500, 300 - frame % 30, Str(frame % 90 + 10));
+  Ink(Rgb(255, 255, 255), RgbR(255));
+  for (int i = 0; i < 6; ++i) Text(10, 120 + 20 * i, "Debug line " + Str(i) + ": " + Str(frame * 0.25f));
+}
+
+void BM_RenderRunningFrameShape(benchmark::State& state) {
+  startWindowEngine();
+  buildScene();
+  // llvmpipe compiles its shader variants over the first frames.
+  int frame = 0;
+  for (; frame < 150; ++frame) {
+    perFrame(frame);
+    Sync();
+  }
+  for (auto _ : state) {
+    perFrame(frame++);
+    Sync();
+  }
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["triangles"] = Statistic(1);
+  state.SetLabel(haveAssets() ? "stand-in assets" : "generated scene");
+  rt::stopEngine();
+}
+BENCHMARK(BM_RenderRunningFrameShape)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
+
+// From the engine's start (window, context, sound off) through the scene's
+// set-up to the first frame on the screen.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    startWindowEngine();
+    buildScene();
+    perFrame(0);
+    Sync();
+    state.PauseTiming();
+    rt::stopEngine();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The benchmarks run from the build folder, where the stand-in assets are.
+[[maybe_unused]] const bool inBuildFolder = [] { return chdir(VALDREN_BUILD_DIR) == 0; }();
+
+}  // namespace
