@@ -22,7 +22,7 @@ struct Number {
   std::size_t end = 0;             // text: offset just past the literal
 };
 
-enum class Tok { End, Open, Close, Word, Template, String, Number };
+enum class Tok { End, Open, Close, Word, Template, String, Number, Stray };
 
 struct Token {
   Tok kind = Tok::End;
@@ -34,6 +34,7 @@ struct Object {
   std::string type, name;
   std::vector<Number> numbers;
   std::size_t strings = 0;
+  std::size_t strays = 0;  // words that are neither objects nor numbers
   std::vector<std::string> references;
   std::vector<Object> children;
 };
@@ -182,8 +183,13 @@ class BinaryLexer {
           t.kind = Tok::Template;
           return t;
         default:
-          // Punctuation and the type keywords of template definitions.
-          if ((tok >= 0x0c && tok <= 0x14) || (tok >= 0x28 && tok <= 0x34)) break;
+          // Punctuation (which Assimp reads as a word, like a stray word in
+          // text) and the type keywords of template definitions.
+          if (tok >= 0x0c && tok <= 0x14) {
+            t.kind = Tok::Stray;
+            return t;
+          }
+          if (tok >= 0x28 && tok <= 0x34) break;
           throw Failure{"unknown binary token " + std::to_string(tok)};
       }
     }
@@ -292,6 +298,7 @@ class Parser {
           } else {
             // Text floats that are not digits ("nan", "inf") still take a place.
             const Token w = take();
+            ++o.strays;
             if (w.length > 0 && s_[w.begin] != '<') o.numbers.push_back(Number{});
           }
           break;
@@ -300,6 +307,10 @@ class Parser {
           break;
         case Tok::String:
           ++o.strings;
+          take();
+          break;
+        case Tok::Stray:
+          ++o.strays;
           take();
           break;
         case Tok::Number:
@@ -327,6 +338,7 @@ class Cursor {
     if (at_ >= o_.numbers.size()) throw Failure{o_.type + " ends before its " + what};
     return o_.numbers[at_++];
   }
+  const Number& last() const { return o_.numbers[at_ - 1]; }
   std::uint32_t integer(const char* what) {
     const Number& n = take(what);
     if (!n.integer) throw Failure{o_.type + " has a fraction where its " + what + " should be"};
@@ -358,7 +370,9 @@ class Cursor {
 
 class Checker {
  public:
-  Checker(Facts& facts, std::vector<std::size_t>& fixups) : facts_(facts), fixups_(fixups) {}
+  // `text`: the file when it is a text file (nullptr for binary).
+  Checker(Facts& facts, std::vector<std::size_t>& fixups, const std::string* text)
+      : facts_(facts), fixups_(fixups), text_(text) {}
 
   void topLevel(const std::vector<Object>& objects) {
     for (const Object& o : objects) {
@@ -414,6 +428,10 @@ class Checker {
         d.integer("material count");
         const std::uint32_t n = d.count("face materials", 1);
         for (std::uint32_t k = 0; k < n; ++k) d.integer("face material");
+        // Assimp takes anything more for the name of an unknown object and
+        // skips the block after it, which may be the list's only material.
+        if (d.left() > 0 || child.strings > 0 || child.strays > 0 || (text_ && n > 0 && commaAfterList(d.last().end)))
+          throw Failure{"a mesh's material list has stray values"};
         std::size_t materials = child.references.size();
         for (const Object& m : child.children)
           if (m.type == "Material") {
@@ -429,6 +447,27 @@ class Checker {
         d.floats(16, "offset matrix");
       }
     }
+  }
+
+  // After a material list's last index Assimp reads one separator, then one
+  // more ';' if it follows at once; a ',' before the first material then
+  // counts as an unknown object and swallows that material.
+  bool commaAfterList(std::size_t at) const {
+    const std::string& s = *text_;
+    auto skipSpace = [&] {
+      while (at < s.size()) {
+        if (isSpace(s[at])) ++at;
+        else if (s[at] == '#' || (s[at] == '/' && at + 1 < s.size() && s[at + 1] == '/'))
+          while (at < s.size() && s[at] != '\n' && s[at] != '\r') ++at;
+        else break;
+      }
+    };
+    skipSpace();
+    if (at >= s.size() || (s[at] != ';' && s[at] != ',')) return false;  // Assimp refuses the file itself
+    ++at;
+    if (at < s.size() && s[at] == ';') ++at;
+    for (skipSpace(); at < s.size() && s[at] == ';'; skipSpace()) ++at;
+    return at < s.size() && s[at] == ',';
   }
 
   void animationSet(const Object& set) {
@@ -456,6 +495,7 @@ class Checker {
 
   Facts& facts_;
   std::vector<std::size_t>& fixups_;
+  const std::string* text_;
 };
 
 }  // namespace
@@ -479,7 +519,7 @@ bool checkXFile(std::string& bytes, Facts& facts, std::string& error) {
   const bool text = format == "txt ";
   try {
     std::vector<std::size_t> fixups;
-    Checker checker(facts, fixups);
+    Checker checker(facts, fixups, text ? &bytes : nullptr);
     if (text) {
       TextLexer lexer(bytes);
       checker.topLevel(Parser<TextLexer>(bytes, lexer).file());

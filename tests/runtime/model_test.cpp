@@ -504,8 +504,14 @@ std::string truncatedHalf(const std::string& s) { return s.substr(0, s.size() / 
 TEST_F(Models, DamagedFilesAreRuntimeErrorsNamingTheFile) {
   std::string badIndex = figureX();
   badIndex.replace(badIndex.find("3;0,1,2;;"), 9, "3;0,1,3;;");  // vertex 3 of 3
-  std::string noMaterial = figureX();
-  noMaterial.replace(noMaterial.find("{ Bark }"), 8, "");
+  // Material lists whose only material Assimp's reader would skip (after a
+  // comma, or a stray value, it takes the block for an unknown object), and
+  // then read past the end of the mesh's materials.
+  auto materialList = [](const char* list) {
+    std::string x = figureX();
+    x.replace(x.find("1; 1; 0;; { Bark }"), 18, list);
+    return x;
+  };
   std::string garbage(300, '\0');
   std::mt19937 rng(7);
   for (char& c : garbage) c = static_cast<char>(rng());
@@ -535,7 +541,9 @@ TEST_F(Models, DamagedFilesAreRuntimeErrorsNamingTheFile) {
       {"bad binary index.x", binaryX(3)},
       {"binary list past the end.x", pastEnd},
       {"huge count.x", "xof 0303txt 0032\nFrame A { Mesh { 4000000000; 0.0;0.0;0.0;; 0; } }\n"},
-      {"material list without material.x", noMaterial},
+      {"material list without material.x", materialList("1; 1; 0;;")},
+      {"material behind a comma.x", materialList("1; 1; 0;;,{ Bark }")},
+      {"material behind a stray value.x", materialList("1; 1; 0;; 3 { Bark }")},
       {"deep.x", deep},
       {"unknown format.x", "xof 0303zip 0032\nFrame A { }\n"},
   };
