@@ -15,7 +15,7 @@ bool yellowish(Colour c) { return c.r > 200 && c.g > 200 && c.b < 90; }
 
 // The title menu: a full-screen pasted background, the Play button as a
 // visible sprite over it, and texts over both.
-TEST(Frame, TitleMenuLayers) {
+TEST(RenderFrame, TitleMenuLayers) {
   RenderRig rig;
   putImage(5000, solidPicture(1024, 768, {30, 40, 90}));
   putImage(2, solidPicture(90, 24, {180, 30, 30}));
@@ -61,7 +61,7 @@ TEST(Frame, TitleMenuLayers) {
 
 // Pasted sprites at their stretched size, a half-transparent visible sprite
 // over a paste, texts running off the screen, and the backdrop elsewhere.
-TEST(Frame, SpritesAndTextsOverTheScene) {
+TEST(RenderFrame, SpritesAndTextsOverTheScene) {
   RenderRig rig;
   ColorBackdrop(Rgb(10, 20, 30));
   putImage(10, solidPicture(20, 10, {200, 100, 0}));
@@ -107,7 +107,7 @@ TEST(Frame, SpritesAndTextsOverTheScene) {
 
 // DXT pictures go up compressed and decode on the card; a picture loaded
 // again under its number replaces what is shown.
-TEST(Frame, CompressedPicturesAndReloads) {
+TEST(RenderFrame, CompressedPicturesAndReloads) {
   RenderRig rig;
   rt::media::Picture dxt;
   dxt.width = dxt.height = 4;
@@ -138,7 +138,7 @@ TEST(Frame, CompressedPicturesAndReloads) {
 }
 
 // Rendered texts stay on the card while they are drawn and go a few frames after.
-TEST(Frame, TextPicturesAreKeptWhileUsed) {
+TEST(RenderFrame, TextPicturesAreKeptWhileUsed) {
   RenderRig rig;
   auto& renderer = *rig.backend().renderer();
   for (int frame = 0; frame < 20; ++frame) {
@@ -158,7 +158,7 @@ TEST(Frame, TextPicturesAreKeptWhileUsed) {
 
 // The game's font family is found through fontconfig; a family the machine
 // lacks falls back to a serif. Sizes are pixels.
-TEST(Frame, FontsFromFamilyNames) {
+TEST(RenderFrame, FontsFromFamilyNames) {
   rt::sdl::Fonts fonts;
   EXPECT_NE(fonts.fileFor("Elephant").find("Serif"), std::string::npos) << fonts.fileFor("Elephant");
   EXPECT_FALSE(fonts.fileFor("No Such Family Anywhere").empty());

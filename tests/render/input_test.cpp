@@ -32,7 +32,7 @@ void pushButton(Uint8 button, bool down, int x, int y) {
 
 // Every key the game reads, by its DirectInput scan code, held from the frame
 // after it went down until the frame after it came up.
-TEST(Input, GameKeysByScanCode) {
+TEST(WindowInput, GameKeysByScanCode) {
   RenderRig rig;
   const std::pair<SDL_Scancode, int> keys[] = {
       {SDL_SCANCODE_1, 2},  {SDL_SCANCODE_2, 3},      {SDL_SCANCODE_3, 4},      {SDL_SCANCODE_4, 5},
@@ -64,7 +64,7 @@ TEST(Input, GameKeysByScanCode) {
 }
 
 // The mouse in window pixels and a mask of exactly the left (1) and right (2) buttons.
-TEST(Input, MousePositionAndButtons) {
+TEST(WindowInput, MousePositionAndButtons) {
   RenderRig rig;
   SDL_Event move{};
   move.type = SDL_MOUSEMOTION;
@@ -95,7 +95,7 @@ TEST(Input, MousePositionAndButtons) {
 }
 
 // Closing the window and holding Escape both end the game's loop.
-TEST(Input, WindowCloseAndEscapeEndTheLoop) {
+TEST(WindowInput, WindowCloseAndEscapeEndTheLoop) {
   {
     RenderRig rig;
     Sync();

@@ -60,7 +60,7 @@ rt::Object& placeModel(int number, std::shared_ptr<rt::Model> model, glm::vec3 p
 
 // A textured box under the ambient level and a point light; the same box
 // unlit shows its texture's own colours.
-TEST(Scene, TexturedBoxLitByAmbientAndPointLight) {
+TEST(RenderScene, TexturedBoxLitByAmbientAndPointLight) {
   RenderRig rig;
   rt::Engine& e = rig.engine();
   lookAlongZ(e);
@@ -96,7 +96,7 @@ TEST(Scene, TexturedBoxLitByAmbientAndPointLight) {
 
 // An object's texture comes from TextureObject, else from its mesh's own
 // texture file, else its material colour; a missing file leaves the colour.
-TEST(Scene, TextureSources) {
+TEST(RenderScene, TextureSources) {
   RenderRig rig;
   rt::Engine& e = rig.engine();
   lookAlongZ(e);
@@ -145,7 +145,7 @@ TEST(Scene, TextureSources) {
 
 // Linear fog from a tenth of the fog distance to the distance: the far box
 // is nearly the fog colour, the near one nearly its own.
-TEST(Scene, FogFadesFarObjects) {
+TEST(RenderScene, FogFadesFarObjects) {
   RenderRig rig;
   rt::Engine& e = rig.engine();
   lookAlongZ(e);
@@ -180,7 +180,7 @@ TEST(Scene, FogFadesFarObjects) {
 
 // Ghosted objects blend with what lies behind them: mode 0 adds, mode 1 mixes
 // by the texture's alpha; they write no depth, so ghosts behind ghosts show.
-TEST(Scene, GhostsBlendWithWhatIsBehind) {
+TEST(RenderScene, GhostsBlendWithWhatIsBehind) {
   RenderRig rig;
   rt::Engine& e = rig.engine();
   lookAlongZ(e);
@@ -217,7 +217,7 @@ TEST(Scene, GhostsBlendWithWhatIsBehind) {
 
 // Meshes ride on their limbs at the object's animation frame; a removed limb
 // takes its mesh out; a glued object follows the limb.
-TEST(Scene, LimbsPoseAndGlue) {
+TEST(RenderScene, LimbsPoseAndGlue) {
   RenderRig rig;
   rt::Engine& e = rig.engine();
   lookAlongZ(e);
@@ -255,7 +255,7 @@ TEST(Scene, LimbsPoseAndGlue) {
 }
 
 // A zero scale flattens a plate to nothing; a negative one mirrors it. Neither may fail.
-TEST(Scene, ZeroAndNegativeScales) {
+TEST(RenderScene, ZeroAndNegativeScales) {
   RenderRig rig;
   rt::Engine& e = rig.engine();
   lookAlongZ(e);
@@ -279,7 +279,7 @@ TEST(Scene, ZeroAndNegativeScales) {
 
 // The terrain: its base texture over the whole map times the detail texture
 // tiled across it, lit by its own directional light and the ambient level.
-TEST(Scene, TerrainBaseDetailAndOwnLight) {
+TEST(RenderScene, TerrainBaseDetailAndOwnLight) {
   RenderRig rig;
   rt::Engine& e = rig.engine();
   lookAlongZ(e);
@@ -320,4 +320,38 @@ TEST(Scene, TerrainBaseDetailAndOwnLight) {
   EXPECT_TRUE(pixelNear(c, white.x, white.y, expected(1), 3));
   EXPECT_TRUE(pixelNear(c, grey.x, grey.y, expected(128 / 255.0f), 3));
   EXPECT_TRUE(pixelNear(c, white2.x, white2.y, expected(1), 3)) << "the detail repeats";
+}
+
+// SetObjectTexture's addressing: texture coordinates past 1 wrap, mirror or
+// clamp to the edge (the sky's (3, 1) clamps).
+TEST(RenderScene, TextureAddressing) {
+  RenderRig rig;
+  rt::Engine& e = rig.engine();
+  lookAlongZ(e);
+  putImage(1, paintedPicture(64, 64, [](int x, int) { return x < 32 ? Colour{255, 0, 0} : Colour{0, 0, 255}; }));
+  const Colour red{255, 0, 0}, blue{0, 0, 255};
+  struct Case {
+    int address;
+    Colour at125, at175;  // u = 1.25 and u = 1.75
+  } cases[] = {{0, red, blue}, {1, blue, red}, {2, blue, blue}, {3, blue, blue}};
+  float y = 3;
+  for (const Case& c : cases) {
+    auto model = std::make_shared<rt::Model>();
+    model->limbs.push_back(rt::Limb{"root", -1, glm::mat4(1), {}});
+    rt::Mesh m = square(0, {1, 1, 1, 1}, 1);
+    for (rt::Vertex& v : m.vertices) v.uv.x *= 2;  // u runs 0..2 across the square
+    model->meshes.push_back(m);
+    const int n = 1 + static_cast<int>(&c - cases);
+    placeModel(n, model, {0, y, 0}).texture = 1;
+    SetObjectTexture(n, c.address, 1);
+    y -= 2;
+  }
+  const rt::FrameCapture frame = rig.sync("texture_addressing");
+  y = 3;
+  for (const Case& c : cases) {
+    const Pixel p125 = project(e, 0.25f, y, 0), p175 = project(e, 0.75f, y, 0);
+    EXPECT_TRUE(pixelNear(frame, p125.x, p125.y, c.at125, 3)) << "addressing " << c.address;
+    EXPECT_TRUE(pixelNear(frame, p175.x, p175.y, c.at175, 3)) << "addressing " << c.address;
+    y -= 2;
+  }
 }

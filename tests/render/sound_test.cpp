@@ -33,7 +33,7 @@ void putSound(int n) {
 
 }  // namespace
 
-TEST(Sound, SourceBytesMapToDeviceBytes) {
+TEST(WindowSound, SourceBytesMapToDeviceBytes) {
   // 22050 Hz mono 16-bit (2 bytes a frame) onto 44100 Hz stereo 16-bit (4 bytes a frame).
   const std::size_t src = 44100, dev = 176400;
   EXPECT_EQ(rt::sdl::deviceByteOffset(0, 2, src, 4, dev), 0u);
@@ -44,7 +44,7 @@ TEST(Sound, SourceBytesMapToDeviceBytes) {
   EXPECT_EQ(rt::sdl::deviceByteOffset(100, 0, src, 4, dev), 0u);
 }
 
-TEST(Sound, PlayLoopStopVolumeAndDelete) {
+TEST(WindowSound, PlayLoopStopVolumeAndDelete) {
   RenderRig rig(rt::SdlOptions{true});
   rt::sdl::Audio* audio = rig.backend().audio();
   ASSERT_NE(audio, nullptr);
