@@ -69,8 +69,8 @@ Pose idlePose(const Rig& r, double u, double cycles, double look) {
   p.move(r.root, {0, 0.008 * r.height * s, 0});
   p.rotate(r.torso, {2 * s, 0, 0});
   p.rotate(r.head, {0, look * cycle(u, std::max(1.0, std::floor(cycles / 2))), 0});
-  p.rotate(r.rArm, {0, 0, 4 + 2 * s});
-  p.rotate(r.lArm, {0, 0, -4 - 2 * s});
+  p.rotate(r.rArm, {0, 0, 4 + 6 * s});
+  p.rotate(r.lArm, {0, 0, -4 - 6 * s});
   p.rotate(r.rFore, {-10, 0, 0});
   p.rotate(r.lFore, {-10, 0, 0});
   p.rotate(r.tail1, {0, 6 * s, 0});
@@ -134,7 +134,7 @@ Pose castPose(const Rig& r, double u) {
 Pose deathPose(const Rig& r, double u, bool sideways) {
   Pose p;
   double e = smoothstep(0, 0.85, u);
-  double th = 90 * e * e * (sideways ? 1 : 1), rad = radians(th);
+  double th = 90 * e * e, rad = radians(th);
   double lift = r.depth * std::sin(rad);
   if (sideways) {
     p.rotate(r.root, {0, 0, th});
@@ -146,11 +146,15 @@ Pose deathPose(const Rig& r, double u, bool sideways) {
   double buckle = keyed(u, {{0, 0}, {0.4, 1}, {0.85, 0.3}, {1, 0.3}});
   p.rotate(r.rShin, {35 * buckle, 0, 0});
   p.rotate(r.lShin, {25 * buckle, 0, 0});
-  p.rotate(r.rArm, {-20 * e, 0, 60 * e});
-  p.rotate(r.lArm, {-20 * e, 0, -60 * e});
+  // Arms fall open on the back; rolled onto the side they stay in front.
+  double spread = sideways ? 0 : 60 * e;
+  p.rotate(r.rArm, {-20 * e, 0, spread});
+  p.rotate(r.lArm, {-20 * e, 0, -spread});
   p.rotate(r.head, {-20 * e, 0, 0});
   p.rotate(r.jaw, {25 * e, 0, 0});
-  p.rotate(r.tail1, {0, 25 * e, 0});
+  p.rotate(r.tail1, {0, -25 * e, 0});  // up, away from the ground it rolls onto
+  // Weapons turn down along the arm rather than point at the sky.
+  p.rotate(r.rHand, {80 * e, 0, 0});
   return p;
 }
 
@@ -409,7 +413,7 @@ void bandit(AssetSet& out) {
     if (t < 146) return kick((t - 130) / 16);
     if (t < 161) return swingPose(r, (t - 146) / 15, 0);
     if (t < 177) return swingPose(r, (t - 161) / 16, 1);
-    return idlePose(r, (t - 177) / 30, 1, 0);
+    return Pose{};  // back at rest, where the loop starts again
   };
   auto ghost = [&](double u) {
     // The revived assailant fades: arms spread, he sinks into the ground.
@@ -442,13 +446,13 @@ HumanoidSpec dwarfSpec(const std::string& name, double height, double width, con
   return s;
 }
 
-Pose chopPose(const Rig& r, double u, double cycles) {
-  // Repeated axe chops, one per cycle.
-  double c = std::fmod(u * cycles, 1.0);
-  Pose p = swingPose(r, c, 0);
-  p.rotate(r.lThigh, {-15, 0, 0});
-  p.rotate(r.rThigh, {10, 0, 0});
-  return p;
+// Axe chops over the allies' fight loop, landing in the middle of the game's
+// sound windows (118-121, 132-135, 150-154, 169-172), at rest in between.
+Pose chopPose(const Rig& r, double frame) {
+  const double starts[] = {111, 128, 139, 165, 176};
+  for (int i = 0; i < 4; ++i)
+    if (frame < starts[i + 1]) return swingPose(r, (frame - starts[i]) / (starts[i + 1] - starts[i]), 0);
+  return Pose{};
 }
 
 void dwarfAllies(AssetSet& out) {
@@ -459,8 +463,7 @@ void dwarfAllies(AssetSet& out) {
   f.animate({{1, 13, 2, [&](double u) { return walkPose(r, u, 1, 25, 20, 0.01); }},
              {15, 25, 2, [&](double u) { return runPose(r, u, 1); }},
              {74, 109, 4, [&](double u) { return idlePose(r, u, 2, 12); }},
-             // Chops land at about 120, 134, 152 and 170 (the sound windows).
-             {111, 191, 2, [&](double u) { return chopPose(r, u, 4.5); }},
+             {111, 191, 1, [&](double u) { return chopPose(r, 111 + 80 * u); }},
              {229, 250, 2, [&](double u) { return deathPose(r, u, false); }}},
             250);
   writeModel(out, "dwarf2.x", f);
@@ -534,7 +537,7 @@ void lizard(AssetSet& out) {
   auto cell = [](Role r) { return atlasCell(r); };
   Figure f("creature");
   Rig r;
-  r.height = 40, r.hipY = 17, r.depth = 4;
+  r.height = 40, r.hipY = 17, r.depth = 5.5;  // depth: hip to the outside of a foot
   r.root = f.add("Hips", -1, {0, 17, 0}, box({-4, -3, -4}, {4, 3, 3}, cell(kSkin)), mat(kSkin));
   Mesh body = box({-4.2, -3.5, 0}, {4.2, 4.5, 10}, cell(kSkin));
   body.append(box({-3.6, -4, 1}, {3.6, -3.4, 9}, cell(kCloth)));  // pale belly

@@ -54,7 +54,7 @@ const std::vector<Point> kKnightJoin{{358, 323}, {430, 322}, {502, 312}};
 const std::vector<Point> kRampToOutpost{{440, 325}, {478, 448}};
 const std::vector<Point> kValley{{450, 575}, {380, 650}, {290, 718}, {215, 737}};
 const std::vector<Point> kClearingCorridor{{215, 737}, {180, 718}, {156, 718}, {153, 690}};
-const std::vector<Point> kCaveApproach{{560, 560}, {645, 608}};
+const std::vector<Point> kCaveApproach{{575, 565}, {645, 608}};
 const std::vector<Point> kGateCorridor{{675, 628}, {701, 663}, {708, 672}};
 
 const std::vector<Pad>& pads() {
@@ -62,8 +62,8 @@ const std::vector<Pad>& pads() {
       {{{205, 97}}, 50, 16.8, 16.8, 40},           // start meadow
       {kRoute, 20, 16.8, 16.8, 30},                // Thorin's route
       {kKnightJoin, 20, 16.8, 17.4, 30},           // on to the dead knight
-      {{{502, 312}}, 35, 17.4, 17.4, 30},          // dead-knight rise
       {kRampToOutpost, 30, 17.4, 3.0, 30},         // down to the outpost
+      {{{502, 312}}, 35, 17.4, 17.4, 30},          // dead-knight rise, flat over the ramp's top
       {{{505, 520}}, 85, 3.0, 3.0, 40},            // outpost basin
       {kValley, 20, 3.0, 16.8, 25},                // north-west valley
       {kClearingCorridor, 9, 16.8, 16.8, 6},       // through the ridge
