@@ -22,6 +22,7 @@ rm -f "$log"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 artifacts="build-fuzz/fuzz-artifacts"
+rm -rf "$artifacts"  # what is left there afterwards is from this run
 mkdir -p "$artifacts"
 
 for t in "${targets[@]}"; do

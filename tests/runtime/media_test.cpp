@@ -286,7 +286,7 @@ TEST(MediaPicture, DecodesEveryStbFormatToRgbaTopRowFirst) {
       {"png", writePng(rgba, 5, 3), rgba, 0},
       {"tga", writeTga(rgba, 5, 3), rgba, 0},
       {"bmp", writeBmp(opaque, 5, 3), opaque, 0},  // stb writes 24-bit BMPs
-      {"jpg", writeJpg(opaque, 5, 3), opaque, 40},  // lossy; chroma is shared between neighbours
+      {"jpg", writeJpg(opaque, 5, 3), opaque, 8},  // lossy, but close at quality 95
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
