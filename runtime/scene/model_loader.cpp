@@ -72,30 +72,37 @@ glm::mat4 keyMatrix(const LimbKey& k) {
   return m;
 }
 
-// A key track sampled at any time: held before the first and after the last key.
-glm::vec3 sample(const aiVectorKey* keys, unsigned n, double t) {
-  if (n == 0) return glm::vec3(0);
-  if (t <= keys[0].mTime) return toGlm(keys[0].mValue);
-  for (unsigned i = 1; i < n; ++i)
-    if (t <= keys[i].mTime) {
-      const double span = keys[i].mTime - keys[i - 1].mTime;
-      const float f = span > 0 ? static_cast<float>((t - keys[i - 1].mTime) / span) : 1.0f;
-      return glm::mix(toGlm(keys[i - 1].mValue), toGlm(keys[i].mValue), f);
-    }
-  return toGlm(keys[n - 1].mValue);
-}
+// One track of a channel (positions, rotations or scales), sampled at rising
+// times: held before the first and after the last key, blended between.
+template <class T>
+class Track {
+ public:
+  void add(double time, const T& value) { keys_.emplace_back(time, value); }
+  void sort() {
+    std::stable_sort(keys_.begin(), keys_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+  bool empty() const { return keys_.empty(); }
+  void times(std::vector<double>& out) const {
+    for (const auto& k : keys_) out.push_back(k.first);
+  }
+  // Times must not fall between calls (the cursor only moves on).
+  T at(double t, const T& none) {
+    if (keys_.empty()) return none;
+    while (next_ < keys_.size() && keys_[next_].first < t) ++next_;
+    if (next_ == 0) return keys_.front().second;
+    if (next_ == keys_.size()) return keys_.back().second;
+    const auto& a = keys_[next_ - 1];
+    const auto& b = keys_[next_];
+    const float f = static_cast<float>((t - a.first) / (b.first - a.first));
+    return blend(a.second, b.second, f);
+  }
 
-glm::quat sample(const std::vector<std::pair<double, glm::quat>>& keys, double t) {
-  if (keys.empty()) return glm::quat(1, 0, 0, 0);
-  if (t <= keys.front().first) return keys.front().second;
-  for (std::size_t i = 1; i < keys.size(); ++i)
-    if (t <= keys[i].first) {
-      const double span = keys[i].first - keys[i - 1].first;
-      const float f = span > 0 ? static_cast<float>((t - keys[i - 1].first) / span) : 1.0f;
-      return glm::slerp(keys[i - 1].second, keys[i].second, f);
-    }
-  return keys.back().second;
-}
+ private:
+  static glm::vec3 blend(const glm::vec3& a, const glm::vec3& b, float f) { return glm::mix(a, b, f); }
+  static glm::quat blend(const glm::quat& a, const glm::quat& b, float f) { return glm::slerp(a, b, f); }
+  std::vector<std::pair<double, T>> keys_;
+  std::size_t next_ = 0;
+};
 
 bool isIdentity(const glm::mat4& m) { return m == glm::mat4(1); }
 
@@ -259,25 +266,33 @@ class Builder {
         if (inSet[a][limb]) continue;  // a second track for the same frame
         inSet[a][limb] = animated[limb] = true;
 
-        std::vector<std::pair<double, glm::quat>> rotations;
+        Track<glm::vec3> positions, scales;
+        Track<glm::quat> rotations;
         const bool conjugate = conjugatedByReader(a, c, ch);
+        for (unsigned k = 0; k < ch.mNumPositionKeys; ++k)
+          positions.add(ch.mPositionKeys[k].mTime, toGlm(ch.mPositionKeys[k].mValue));
         for (unsigned k = 0; k < ch.mNumRotationKeys; ++k) {
           const glm::quat q = toGlm(ch.mRotationKeys[k].mValue);
-          rotations.emplace_back(ch.mRotationKeys[k].mTime, conjugate ? glm::conjugate(q) : q);
+          rotations.add(ch.mRotationKeys[k].mTime, conjugate ? glm::conjugate(q) : q);
         }
+        for (unsigned k = 0; k < ch.mNumScalingKeys; ++k)
+          scales.add(ch.mScalingKeys[k].mTime, toGlm(ch.mScalingKeys[k].mValue));
+        positions.sort();
+        rotations.sort();
+        scales.sort();
         // Tracks keyed at different times are merged at the union of their times.
         std::vector<double> times;
-        for (unsigned k = 0; k < ch.mNumPositionKeys; ++k) times.push_back(ch.mPositionKeys[k].mTime);
-        for (const auto& r : rotations) times.push_back(r.first);
-        for (unsigned k = 0; k < ch.mNumScalingKeys; ++k) times.push_back(ch.mScalingKeys[k].mTime);
+        positions.times(times);
+        rotations.times(times);
+        scales.times(times);
         std::sort(times.begin(), times.end());
         times.erase(std::unique(times.begin(), times.end()), times.end());
         for (double t : times) {
           LimbKey key;
           key.frame = offset + static_cast<float>(t);
-          key.position = ch.mNumPositionKeys ? sample(ch.mPositionKeys, ch.mNumPositionKeys, t) : glm::vec3(0);
-          key.rotation = sample(rotations, t);
-          key.scale = ch.mNumScalingKeys ? sample(ch.mScalingKeys, ch.mNumScalingKeys, t) : glm::vec3(1);
+          key.position = positions.at(t, glm::vec3(0));
+          key.rotation = rotations.at(t, glm::quat(1, 0, 0, 0));
+          key.scale = scales.at(t, glm::vec3(1));
           if (topLevel_[limb] && !isIdentity(rootTurn_)) key = keyFromMatrix(key.frame, rootTurn_ * keyMatrix(key));
           keys[limb].push_back(key);
         }
