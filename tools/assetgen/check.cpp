@@ -178,6 +178,18 @@ void checkPicture(const fs::path& file, const PictureExpectation& e, Problems& p
     p.push_back(name + ": does not load: " + stbi_failure_reason());
     return;
   }
+  // Pure magenta is the colour key: in a .bmp it must be exactly where the
+  // picture is meant to be see-through, and nowhere else.
+  if (name.size() > 4 && name.substr(name.size() - 4) == ".bmp" && name != "map.bmp") {
+    bool keyed = false;
+    for (int i = 0; i < w * h && !keyed; ++i)
+      keyed = px[4 * i] == 255 && px[4 * i + 1] == 0 && px[4 * i + 2] == 255;
+    static const std::set<std::string> seeThrough = {
+        "Menu/loading.bmp", "minimapframe.bmp", "mapMarker.bmp", "flame.bmp", "rustysword.bmp", "rustydagger.bmp",
+        "rustyshield.bmp", "note.bmp", "lantern.bmp", "medsword.bmp", "sharpdagger.bmp"};
+    if (keyed != bool(seeThrough.count(name)))
+      p.push_back(name + (keyed ? ": has colour-key magenta" : ": has no colour-key magenta to be see-through"));
+  }
   stbi_image_free(px);
   if ((e.width && w != e.width) || (e.height && h != e.height))
     p.push_back(name + ": is " + std::to_string(w) + " x " + std::to_string(h));

@@ -269,6 +269,7 @@ Canvas spellBook() {
 Canvas notice(int w, int h, const std::string& text, int scale) {
   Canvas c(w, h);
   panel(c, 0, 0, w, h, rgb(36, 30, 20));
+  while (scale > 1 && Canvas::textWidth(text, scale) > w - 12) --scale;
   c.textCentred(w / 2, (h - Canvas::textHeight(scale)) / 2, text, scale, kGold);
   return c;
 }

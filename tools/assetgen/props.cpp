@@ -51,8 +51,8 @@ void meleeCone(AssetSet& out) {
 Mesh swordMesh() {
   Mesh m = box({-1.2, -7, -1.2}, {1.2, 2, 1.2}, {0.4, 0.8, 0.6, 1.0});   // grip
   m.append(box({-6, 2, -1.6}, {6, 4, 1.6}, {0.0, 0.8, 1.0, 1.0}));       // cross-guard
-  m.append(box({-1.8, 4, -0.5}, {1.8, 44, 0.5}, {0.1, 0.05, 0.9, 0.8}));  // blade
-  m.append(pyramid(1.8, 44, 50, {0.1, 0.0, 0.9, 0.05}));                  // point
+  m.append(box({-1.8, 4, -0.5}, {1.8, 38, 0.5}, {0.1, 0.05, 0.9, 0.8}));  // blade
+  m.append(pyramid(1.8, 38, 43, {0.1, 0.0, 0.9, 0.05}));                  // point
   m.append(box({-1.6, -9, -1.6}, {1.6, -7, 1.6}, {0.0, 0.8, 1.0, 1.0}));  // pommel
   return m;
 }
@@ -63,7 +63,7 @@ void swordAnimated(AssetSet& out) {
   Figure f("swordanimated");
   const std::string tex = "tx_w_darksword_glow.jpg";
   int sword = f.add("Sword", -1, {}, swordMesh(), colourMaterial("SwordSteel", 170, 176, 196, tex));
-  Mesh sheath = box({-2.6, 4, -1.0}, {2.6, 47, 1.0}, {0, 0, 1, 1});
+  Mesh sheath = box({-2.6, 4, -1.0}, {2.6, 41, 1.0}, {0, 0, 1, 1});
   int flame = f.add("SwordFlame", sword, {0, 0, 0}, sheath, glowing("SwordFlame", 255, 150, 40, tex));
   f.animate({{0, 150, 10,
               [&](double u) {

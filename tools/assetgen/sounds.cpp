@@ -44,7 +44,7 @@ Signal forest() {
   Signal s = loopingNoise(samplesFor(seconds), 150, 900, 1);
   for (std::size_t i = 0; i < s.size(); ++i) {
     double t = double(i) / kSampleRate;
-    s[i] *= 0.18 * (0.7 + 0.3 * std::sin(2 * kPi * 3 * t / seconds));
+    s[i] *= 0.3 * (0.7 + 0.3 * std::sin(2 * kPi * 3 * t / seconds));
   }
   const double birds[] = {1.3, 3.9, 6.2, 8.8, 10.4};
   Rng rng(2);
@@ -52,7 +52,7 @@ Signal forest() {
     for (int k = 0; k < 3; ++k) {
       double f = rng.range(2400, 3200);
       Signal chirp = decayingTone(0.09, f, f * 1.4, 0, 0.01, 0.03);
-      mixInto(s, chirp, at + k * 0.13, 0.25);
+      mixInto(s, chirp, at + k * 0.13, 0.4);
     }
   return s;  // no fades: it loops whole
 }
