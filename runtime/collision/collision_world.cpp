@@ -12,7 +12,7 @@
 // - box: the mesh's bounds, scaled, turned with the object.
 // Triangle meshes in Bullet are two-sided and hollow. Where a query needs
 // "inside" (a ray starting or ending inside, a sphere inside the melee cone),
-// a polygon entry counts as solid by a parity test: see entryContains.
+// a polygon entry counts as solid by its crossings: see entryContains.
 #include "runtime/collision/collision_world.h"
 
 #include <algorithm>
@@ -32,8 +32,8 @@ constexpr float kTouch = 1e-3f;       // shapes this close count as overlapping
 constexpr float kMinExtent = 1e-4f;   // Bullet wants shapes of some size
 constexpr int kSlidePasses = 4;
 constexpr float kMinMove = 1e-5f;
-// Slightly off vertical, so that a parity ray does not run along the edges
-// between faces of axis-aligned meshes.
+// Slightly off vertical, so that an inside test's ray does not run along the
+// edges between faces of axis-aligned meshes.
 const glm::vec3 kParityDirection = glm::normalize(glm::vec3(0.01234f, 1.0f, 0.00567f));
 
 btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
@@ -55,33 +55,55 @@ float largestFactor(const glm::vec3& sizePercent) {
   return std::max({a.x, a.y, a.z});
 }
 
-// --- parity -------------------------------------------------------------------
+// --- inside tests ----------------------------------------------------------------
+
+// Where a ray crosses a mesh, and which way: +1 leaving through a face, -1
+// entering (faces are wound clockwise seen from outside, like every model's;
+// only the consistency matters, so a mirrored mesh works too).
+struct Crossing {
+  float fraction;
+  int way;
+};
+
+// The ray's signed crossings summed: 0 when it ends outside where it started.
+// Two crossings at one place the same way are one (the ray went through an
+// edge between faces); a double-sided sheet's two faces cancel, so sheets
+// inside a closed mesh do not change the count.
+int netCrossings(std::vector<Crossing> c, float length) {
+  std::sort(c.begin(), c.end(), [](const Crossing& a, const Crossing& b) { return a.fraction < b.fraction; });
+  const float tolerance = std::max(1e-6f, 1e-4f / std::max(length, 1e-6f));
+  int net = 0;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    bool repeat = false;
+    for (std::size_t j = i; j-- > 0 && c[i].fraction - c[j].fraction <= tolerance;)
+      if (c[j].way == c[i].way) repeat = true;
+    if (!repeat) net += c[i].way;
+  }
+  return net;
+}
+
+int crossingWay(const glm::vec3& faceNormal, const glm::vec3& direction) {
+  // The models' clockwise faces give normals pointing inward: along the ray
+  // means entering.
+  return glm::dot(faceNormal, direction) > 0 ? -1 : 1;
+}
 
 struct CrossingCollector : btCollisionWorld::RayResultCallback {
-  std::vector<float> fractions;
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
-    fractions.push_back(r.m_hitFraction);
+  glm::vec3 direction;
+  std::vector<Crossing> crossings;
+  explicit CrossingCollector(const glm::vec3& d) : direction(d) { m_flags |= btTriangleRaycastCallback::kF_KeepUnflippedNormal; }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    const btVector3 n =
+        normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    crossings.push_back({r.m_hitFraction, crossingWay(gl(n), direction)});
     return m_closestHitFraction;  // stays 1: every crossing is reported
   }
 };
 
-// Crossings at one place (a ray through an edge meets both faces) count once.
-int distinctCrossings(std::vector<float> fractions, float length) {
-  std::sort(fractions.begin(), fractions.end());
-  const float tolerance = std::max(1e-6f, 1e-4f / std::max(length, 1e-6f));
-  int n = 0;
-  float last = -1;
-  for (float f : fractions) {
-    if (n == 0 || f - last > tolerance) ++n;
-    last = f;
-  }
-  return n;
-}
-
-int crossings(const CollisionEntry& e, const glm::vec3& from, const glm::vec3& to) {
-  CrossingCollector cb;
+int netCrossings(const CollisionEntry& e, const glm::vec3& from, const glm::vec3& to) {
+  CrossingCollector cb(to - from);
   btCollisionWorld::rayTestSingle(at(from), at(to), e.body.get(), e.bulletShape.get(), e.body->getWorldTransform(), cb);
-  return distinctCrossings(std::move(cb.fractions), glm::length(to - from));
+  return netCrossings(std::move(cb.crossings), glm::length(to - from));
 }
 
 // --- query callbacks ------------------------------------------------------------------
@@ -90,19 +112,26 @@ struct RayHit {
   const CollisionEntry* entry;
   float fraction;
   glm::vec3 point;
-  glm::vec3 normal;
+  glm::vec3 normal;  // facing the ray
+  int way;           // for meshes: +1 leaving, -1 entering
 };
 
 struct AllRayHits : btCollisionWorld::RayResultCallback {
   const QueryFilter& filter;
   btVector3 from, to;
   std::vector<RayHit> hits;
-  AllRayHits(const QueryFilter& f, const btVector3& a, const btVector3& b) : filter(f), from(a), to(b) {}
+  AllRayHits(const QueryFilter& f, const btVector3& a, const btVector3& b) : filter(f), from(a), to(b) {
+    m_flags |= btTriangleRaycastCallback::kF_KeepUnflippedNormal;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(entryOf(proxy)); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     const btVector3 n =
         normalInWorld ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    hits.push_back({entryOf(r.m_collisionObject), r.m_hitFraction, gl(from.lerp(to, r.m_hitFraction)), gl(n)});
+    const glm::vec3 d = gl(to - from);
+    glm::vec3 facing = gl(n);
+    if (glm::dot(facing, d) > 0) facing = -facing;
+    hits.push_back({entryOf(r.m_collisionObject), r.m_hitFraction, gl(from.lerp(to, r.m_hitFraction)), facing,
+                    crossingWay(gl(n), d)});
     return m_closestHitFraction;
   }
 };
@@ -364,7 +393,7 @@ bool entryContains(const CollisionEntry& e, glm::vec3 p, float depth) {
       for (int i = 0; i < 3; ++i)
         if (q[i] < lo[i] || q[i] > hi[i]) return false;
       const float reach = (hi - lo).length() + 1;
-      return crossings(e, p, p + kParityDirection * reach) % 2 == 1;
+      return netCrossings(e, p, p + kParityDirection * reach) != 0;
     }
   }
   return false;
@@ -373,8 +402,8 @@ bool entryContains(const CollisionEntry& e, glm::vec3 p, float depth) {
 // --- queries ------------------------------------------------------------------------------
 
 // The first entry the segment meets, with two rules for shapes at its ends:
-// - a shape the ray starts inside does not stop it (a creature's line of sight
-//   leaves its own sphere);
+// - a shape the ray starts inside (or on, going in) does not stop it (a
+//   creature's line of sight leaves its own sphere);
 // - the shapes that hold the end point are what the ray is aimed at, and do
 //   not hide one another: of those, the ray reports the one it enters last.
 //   A ray to the heroine's centre enters the melee cone around her before her
@@ -394,30 +423,34 @@ int castRay(CollisionSystem& cs, const QueryFilter& f, glm::vec3 from, glm::vec3
   std::sort(cb.hits.begin(), cb.hits.end(), [](const RayHit& a, const RayHit& b) { return a.fraction < b.fraction; });
 
   struct Met {
-    std::vector<float> fractions;
+    std::vector<Crossing> crossings;
     bool startInside = false;
     bool endInside = false;
   };
   std::map<const CollisionEntry*, Met> met;
-  for (const RayHit& h : cb.hits) met[h.entry].fractions.push_back(h.fraction);
+  for (const RayHit& h : cb.hits) met[h.entry].crossings.push_back({h.fraction, h.way});
   const CollisionEntry* target = nullptr;  // the innermost shape holding the end
   float targetEntered = -1;
+  // A ray that starts on a surface and goes in starts inside: judged a skin
+  // along it (Bullet reports no crossing at the very start).
+  const glm::vec3 start = from + (to - from) * (std::min(kSkin, 0.5f * length) / length);
   for (auto& [entry, m] : met) {
-    m.startInside = entryContains(*entry, from);
+    m.startInside = entryContains(*entry, start);
     if (m.startInside) continue;
-    // Entered from outside: for a mesh, an odd number of crossings leaves the
-    // ray inside at its end.
+    // Entered from outside: a mesh holds the end when the crossings before
+    // it do not sum to zero.
     if (entry->shape == CollisionShape::Polygons) {
-      std::vector<float> before;
-      for (float fr : m.fractions)
-        if (fr < 1 - kSkin / length) before.push_back(fr);
-      m.endInside = distinctCrossings(std::move(before), length) % 2 == 1;
+      std::vector<Crossing> before;
+      for (const Crossing& c : m.crossings)
+        if (c.fraction < 1 - kSkin / length) before.push_back(c);
+      m.endInside = netCrossings(std::move(before), length) != 0;
     } else {
       m.endInside = entryContains(*entry, to, kSkin);
     }
-    if (m.endInside && m.fractions.front() > targetEntered) {
+    const float entered = m.crossings.front().fraction;  // hits come sorted
+    if (m.endInside && entered > targetEntered) {
       target = entry;
-      targetEntered = m.fractions.front();
+      targetEntered = entered;
     }
   }
   for (const RayHit& h : cb.hits) {

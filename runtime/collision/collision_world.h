@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <glm/glm.hpp>
 
@@ -89,7 +90,7 @@ bool entriesOverlap(CollisionSystem& cs, const CollisionEntry& a, const Collisio
 
 // Whether a point lies inside the entry's shape (spheres and boxes: at least
 // `depth` deep). Polygons count as solid: the point is inside when a ray from
-// it upward crosses the mesh an odd number of times (for a height field: the
+// it upward leaves the mesh more often than it enters (for a height field: the
 // point is below the surface).
 bool entryContains(const CollisionEntry& e, glm::vec3 p, float depth = 0);
 

@@ -95,15 +95,26 @@ class Collision : public ::testing::Test {
   }
   // The heroine's sphere 1000 at `at` (radius 4.5 at 6 %) and her melee cone
   // 1001 turned to her heading: a wedge with its apex edge at her feet reaching
-  // 7 units forward, 3 to each side, from 1 below her feet to 4 above.
+  // 7 units forward, 3 to each side, from 1 below her feet to 4 above. Like
+  // the stand-in model it holds double-sided sheets across its inside.
   void heroine(glm::vec3 at, float heading) {
     ball(1000, at, 4.5f, glm::vec3(6), 1);
     auto model = std::make_shared<rt::Model>();
     model->limbs.push_back(rt::Limb{"cone", -1, glm::mat4(1), {}});
     rt::Mesh mesh;
-    const glm::vec3 corners[6] = {{0, -4, 0}, {28, -4, -12}, {28, -4, 12}, {0, 16, 0}, {28, 16, -12}, {28, 16, 12}};
-    for (const glm::vec3& p : corners) mesh.vertices.push_back(rt::Vertex{p, {0, 1, 0}, {0, 0}});
-    for (std::uint32_t i : {0, 2, 1, 3, 4, 5, 0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4, 2, 0, 3, 2, 3, 5}) mesh.indices.push_back(i);
+    const auto corner = [&mesh](float x, float y, float z) {
+      mesh.vertices.push_back(rt::Vertex{{x, y, z}, {0, 1, 0}, {0, 0}});
+      return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
+    };
+    const std::uint32_t a = corner(0, -4, 0), b = corner(28, -4, -12), c = corner(28, -4, 12);
+    const std::uint32_t a2 = corner(0, 16, 0), b2 = corner(28, 16, -12), c2 = corner(28, 16, 12);
+    // Clockwise seen from outside.
+    for (std::uint32_t i : {a, c, b, a2, b2, c2, a, b, b2, a, b2, a2, b, c, c2, b, c2, b2, c, a, a2, c, a2, c2})
+      mesh.indices.push_back(i);
+    for (float y = -2.5f; y < 16; y += 1.5f) {
+      const std::uint32_t p = corner(0, y, 0), q = corner(28, y, -12), r = corner(28, y, 12);
+      for (std::uint32_t i : {p, q, r, p, r, q}) mesh.indices.push_back(i);
+    }
     model->meshes.push_back(mesh);
     model->computeBounds();
     rt::Object& cone = *rt::engine().objects.create(1001);
@@ -413,6 +424,43 @@ TEST_F(Collision, LineOfSightReachesTheHeroinePastHerMeleeCone) {
   }
   EXPECT_EQ(ray(0, creatures[3].at + glm::vec3(0, 5, 0), sunk, 1083), 1000);
   EXPECT_EQ(ray(0, creatures[2].at + glm::vec3(0, 6, 0), sunk, 1083), 1000);
+}
+
+// The same with the stand-in models, set up as the game does it.
+TEST_F(Collision, StandInHeroineAndConeLetCreaturesSeeAndBeHit) {
+  const std::string assets = std::string(VALDREN_BUILD_DIR) + "/Assets/";
+  if (!std::filesystem::exists(assets + "meleecone.X") || !std::filesystem::exists(assets + "tree elf MELEE.X"))
+    GTEST_SKIP() << "no stand-in assets in " << assets;
+  flatTerrain(20);  // ground at 12
+  const glm::vec3 p(60, 12, 60);
+  for (float heading : {0.0f, 30.0f, 135.0f, 250.0f}) {
+    SCOPED_TRACE(heading);
+    for (int n : {1000, 1001, 501, 502}) DeleteObject(n);
+    LoadObject(assets + "tree elf MELEE.X", 1000);
+    SC_SetupObject(1000, 1, 1);
+    SC_AllowObjectScaling(1000);
+    SetObjectRadius(1000, 4.5f);
+    PositionObject(1000, p.x, p.y, p.z);
+    ScaleObject(1000, 6, 6, 6);
+    RotateObject(1000, 0, heading, 0);
+    LoadObject(assets + "meleecone.X", 1001);
+    SC_SetupObject(1001, 0, 0);
+    SC_AllowObjectScaling(1001);
+    ScaleObject(1001, 25, 25, 25);
+    PositionObject(1001, p.x, p.y, p.z);
+    RotateObject(1001, 0, heading + 90, 0);
+    SC_UpdateObject(1000);
+    SC_UpdateObject(1001);
+    ASSERT_EQ(errors.size(), 0u) << errors[0];
+    ball(501, p + ahead(heading, 4), 2.5f, {15, 10, 15});  // a lizard in front
+    ball(502, p + ahead(heading, -4), 0.2f, {8, 8, 8});    // a bandit behind
+    EXPECT_EQ(SC_ObjectCollision(1001, 501), 1);
+    EXPECT_EQ(SC_ObjectCollision(1001, 502), 0);
+    for (float plate : {4.0f, 5.0f, 6.0f, 8.0f}) {
+      EXPECT_EQ(ray(0, p + ahead(heading, 4) + glm::vec3(0, plate, 0), p, 1083), 1000) << "in front, plate " << plate;
+      EXPECT_EQ(ray(0, p + ahead(heading, -4) + glm::vec3(0, plate, 0), p, 1083), 1000) << "behind, plate " << plate;
+    }
+  }
 }
 
 TEST_F(Collision, TerrainHeightAgreesWithARayDownOntoTheTerrainEntry) {
