@@ -34,7 +34,7 @@ constexpr int kSlidePasses = 4;
 constexpr float kMinMove = 1e-5f;
 // Slightly off vertical, so that an inside test's ray does not run along the
 // edges between faces of axis-aligned meshes.
-const glm::vec3 kParityDirection = glm::normalize(glm::vec3(0.01234f, 1.0f, 0.00567f));
+const glm::vec3 kInsideRayDirection = glm::normalize(glm::vec3(0.01234f, 1.0f, 0.00567f));
 
 btVector3 bt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -393,7 +393,7 @@ bool entryContains(const CollisionEntry& e, glm::vec3 p, float depth) {
       for (int i = 0; i < 3; ++i)
         if (q[i] < lo[i] || q[i] > hi[i]) return false;
       const float reach = (hi - lo).length() + 1;
-      return netCrossings(e, p, p + kParityDirection * reach) != 0;
+      return netCrossings(e, p, p + kInsideRayDirection * reach) != 0;
     }
   }
   return false;
@@ -448,7 +448,7 @@ int castRay(CollisionSystem& cs, const QueryFilter& f, glm::vec3 from, glm::vec3
       m.endInside = entryContains(*entry, to, kSkin);
     }
     const float entered = m.crossings.front().fraction;  // hits come sorted
-    if (m.endInside && entered > targetEntered) {
+    if (m.endInside && (entered > targetEntered || (entered == targetEntered && entry->object < target->object))) {
       target = entry;
       targetEntered = entered;
     }
