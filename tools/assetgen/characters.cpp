@@ -259,7 +259,7 @@ void heroine(AssetSet& out) {
 
 // ---------------------------------------------------------------- humanoids
 
-struct HumanoidSpec {
+struct HumanoidParams {
   std::string name;
   double frontYaw = 0;
   double height = 1;  // model units along Y
@@ -274,7 +274,7 @@ struct HumanoidSpec {
   bool shieldOnArm = false;
 };
 
-Rig buildHumanoid(Figure& f, const HumanoidSpec& s) {
+Rig buildHumanoid(Figure& f, const HumanoidParams& s) {
   const Palette& pal = *s.palette;
   auto mat = [&](Role r) { return roleMaterial(pal, r, s.texture); };
   auto cell = [](Role r) { return atlasCell(r); };
@@ -326,12 +326,12 @@ Rig buildHumanoid(Figure& f, const HumanoidSpec& s) {
   };
   arm("Right", 1.0 * W, &r.rArm, &r.rFore, &r.rHand);
   // Weapons point forward from the hand, so they are sized by the horizontal unit.
-  if (s.weapon == HumanoidSpec::kSword) {
+  if (s.weapon == HumanoidParams::kSword) {
     Mesh sword = box({-0.12 * W, -0.12 * W, -0.5 * W}, {0.12 * W, 0.12 * W, 0.15 * W}, cell(kLeather));
     sword.append(box({-0.45 * W, -0.16 * W, 0.15 * W}, {0.45 * W, 0.16 * W, 0.3 * W}, cell(kAccent), 1));
     sword.append(box({-0.1 * W, -0.05 * W, 0.3 * W}, {0.1 * W, 0.05 * W, 3.2 * W}, cell(kMetal), 2));
     f.add("Sword", r.rHand, {0, -0.07 * U, 0}, sword, {mat(kLeather), mat(kAccent), mat(kMetal)});
-  } else if (s.weapon == HumanoidSpec::kAxe) {
+  } else if (s.weapon == HumanoidParams::kAxe) {
     Mesh axe = box({-0.09 * W, -0.09 * W, -0.4 * W}, {0.09 * W, 0.09 * W, 1.7 * W}, cell(kLeather));
     // The blade hangs below the head of the haft, in the haft's plane of swing.
     axe.append(slabXY({{0, 0}, {0.35 * W, -0.8 * W}, {-0.35 * W, -0.8 * W}}, 0.1 * W, cell(kMetal), 1),
@@ -365,14 +365,14 @@ Rig buildHumanoid(Figure& f, const HumanoidSpec& s) {
 
 // The minotaurs: about 8 world units tall after the game's 15/10/15 scale.
 void minotaur(AssetSet& out) {
-  HumanoidSpec s;
+  HumanoidParams s;
   s.name = "minotaur 1 MELEE";
   s.frontYaw = 180;
   s.height = 80, s.width = 12, s.legs = 0.48, s.head = 1.2;
   s.palette = &minotaurPalette();
   s.texture = "minotaur 1 MELEE_D2.dds";
   s.bodyRole = kSkin, s.legRole = kCloth, s.footRole = kHair;
-  s.horns = true, s.weapon = HumanoidSpec::kAxe;
+  s.horns = true, s.weapon = HumanoidParams::kAxe;
   Figure f(s.name, s.frontYaw);
   Rig r = buildHumanoid(f, s);
   f.animate({{1, 19, 2, [&](double u) { return deathPose(r, u, false); }},
@@ -387,14 +387,14 @@ void minotaur(AssetSet& out) {
 // The bandit model serves the Human Bandit and the Unknown Assailant: about
 // 6 world units tall at 8 %, front at local -Z.
 void bandit(AssetSet& out) {
-  HumanoidSpec s;
+  HumanoidParams s;
   s.name = "bandit1";
   s.frontYaw = 180;
   s.height = 75, s.width = 9.5, s.legs = 0.52;
   s.palette = &banditPalette();
   s.texture = "bandit1.dds";
   s.bodyRole = kCloth, s.armRole = kCloth2, s.legRole = kCloth2, s.footRole = kLeather;
-  s.hood = true, s.cloak = true, s.weapon = HumanoidSpec::kSword;
+  s.hood = true, s.cloak = true, s.weapon = HumanoidParams::kSword;
   Figure f(s.name, s.frontYaw);
   Rig r = buildHumanoid(f, s);
   auto kick = [&](double u) {
@@ -436,8 +436,8 @@ void bandit(AssetSet& out) {
 
 // The dwarves: compact and stocky, front at local +Z, about 4.5 to 5 world
 // units tall at 80 %.
-HumanoidSpec dwarfSpec(const std::string& name, double height, double width, const Palette& pal) {
-  HumanoidSpec s;
+HumanoidParams dwarfParams(const std::string& name, double height, double width, const Palette& pal) {
+  HumanoidParams s;
   s.name = name;
   s.height = height, s.width = width, s.legs = 0.38, s.head = 1.15;
   s.palette = &pal;
@@ -456,8 +456,8 @@ Pose chopPose(const Rig& r, double frame) {
 }
 
 void dwarfAllies(AssetSet& out) {
-  HumanoidSpec s = dwarfSpec("dwarf2", 6.0, 1.15, allyPalette());
-  s.weapon = HumanoidSpec::kAxe;
+  HumanoidParams s = dwarfParams("dwarf2", 6.0, 1.15, allyPalette());
+  s.weapon = HumanoidParams::kAxe;
   Figure f(s.name);
   Rig r = buildHumanoid(f, s);
   f.animate({{1, 13, 2, [&](double u) { return walkPose(r, u, 1, 25, 20, 0.01); }},
@@ -470,7 +470,7 @@ void dwarfAllies(AssetSet& out) {
 }
 
 void thorin(AssetSet& out) {
-  HumanoidSpec s = dwarfSpec("dwarf1", 5.6, 1.0, thorinPalette());
+  HumanoidParams s = dwarfParams("dwarf1", 5.6, 1.0, thorinPalette());
   s.helmet = false, s.hood = true;
   Figure f(s.name);
   Rig r = buildHumanoid(f, s);
@@ -493,13 +493,13 @@ void thorin(AssetSet& out) {
 
 // Sir Rothwell: about 5.5 world units tall at 280 %.
 void knight(AssetSet& out) {
-  HumanoidSpec s;
+  HumanoidParams s;
   s.name = "L-Knight-Idle";
   s.height = 2.0, s.width = 0.27, s.legs = 0.5;
   s.palette = &knightPalette();
   s.texture = "knight.dds";
   s.bodyRole = kCloth, s.armRole = kMetal, s.legRole = kMetal, s.footRole = kMetal;
-  s.helmet = true, s.plume = true, s.weapon = HumanoidSpec::kSword, s.shieldOnArm = true, s.cloak = true;
+  s.helmet = true, s.plume = true, s.weapon = HumanoidParams::kSword, s.shieldOnArm = true, s.cloak = true;
   Figure f(s.name);
   Rig r = buildHumanoid(f, s);
   f.animate({{0, 30, 3, [&](double u) {
@@ -515,12 +515,12 @@ void knight(AssetSet& out) {
 // The dead knight: a knight figure the game lays on the ground; about 6 world
 // units long at 3 %.
 void deadKnight(AssetSet& out) {
-  HumanoidSpec s;
+  HumanoidParams s;
   s.name = "deadknight";
   s.height = 200, s.width = 27, s.legs = 0.5;
   s.palette = &deadKnightPalette();
   s.bodyRole = kCloth, s.armRole = kMetal, s.legRole = kMetal, s.footRole = kMetal;
-  s.helmet = true, s.weapon = HumanoidSpec::kNone, s.cloak = true;
+  s.helmet = true, s.weapon = HumanoidParams::kNone, s.cloak = true;
   Figure f(s.name);
   buildHumanoid(f, s);
   writeModel(out, "deadknight.X", f);
