@@ -154,6 +154,7 @@ void GameMain() {
   TraceFlowState();
   TracePlayer(player);
   TraceCreatureTables();
+  TraceWorld();
 
   SetupDisplayAndWorld();
   LoadInterfaceImages();

@@ -4,3 +4,6 @@
 int RothwellTalkState = 0;
 int JournalEntryTwoState = 0;
 int MapMarker = 0;
+
+// Not built yet.
+void UpdateRothwell() {}

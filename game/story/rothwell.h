@@ -3,3 +3,6 @@
 extern int RothwellTalkState;     // Sir Rothwell's conversation state
 extern int JournalEntryTwoState;  // journal entry 2 (the package from Rothgar): 0 not given, 1 given
 extern int MapMarker;             // the minimap task marker: 1 at Rothgar's clearing, 2 later
+
+// Sir Rothwell's frame, run by the world script.
+void UpdateRothwell();

@@ -3,3 +3,6 @@
 
 std::uint8_t ThorinMet = 0;
 int ThorinTalkState = 0;
+
+// Not built yet.
+void UpdateThorin() {}
