@@ -153,6 +153,35 @@ TEST(WorldScenery, EveryPlacementCodeMakesItsPiece) {
   s.run(&PlacementEntry);
 }
 
+// Each allocator from its own start, one number after the other; creature
+// numbers end with the tables' room.
+int handedOut[4][2];
+int creatureNumbers[12];
+
+void AllocatorsEntry() {
+  handedOut[0][0] = AllocFreeObject(), handedOut[0][1] = AllocFreeObject();
+  handedOut[1][0] = AllocCollisionObject(), handedOut[1][1] = AllocCollisionObject();
+  handedOut[2][0] = AllocLootBagObject(), handedOut[2][1] = AllocLootBagObject();
+  for (int& n : creatureNumbers) n = AllocCreatureObject();
+}
+
+TEST(WorldNumbers, EachAllocatorHandsOutItsRangeInOrder) {
+  scenario::Scenario s;
+  s.after([](const rt::HeadlessResult&) {
+    EXPECT_EQ(handedOut[0][0], 101);
+    EXPECT_EQ(handedOut[0][1], 102);
+    EXPECT_EQ(handedOut[1][0], 301);
+    EXPECT_EQ(handedOut[1][1], 302);
+    EXPECT_EQ(handedOut[2][0], 3001);
+    EXPECT_EQ(handedOut[2][1], 3002);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(creatureNumbers[i], 501 + i);
+    EXPECT_EQ(creatureNumbers[10], 0) << "an eleventh creature has no room";
+    EXPECT_EQ(creatureNumbers[11], 0);
+    EXPECT_EQ(CreatureObjectCounter, 510);
+  });
+  s.run(&AllocatorsEntry);
+}
+
 // Every kind spawned once, codes that name no kind, then creatures up to the tables' room and one more.
 constexpr float kPoints[7][3] = {{10, 1, 10}, {20, 2, 20}, {30, 3, 30}, {40, 4, 40}, {50, 5, 50}, {60, 6, 60}, {70, 7, 70}};
 int afterUnknown[3];  // LastCreatureObject, CreatureObjectCounter, FreeObjectCounter
