@@ -3,6 +3,7 @@
 //
 // Exit status: 0 when the game ended (window closed or Escape), 1 on a
 // Collision Error or when no window can be opened.
+#include <cstdlib>
 #include <memory>
 
 #include "game/flow/game_main.h"
@@ -14,6 +15,13 @@ int main(int, char**) {
   if (!backend->ready()) {
     // Without a window there is no game to go on with.
     backend->showError(rt::errorCaption(rt::ErrorKind::Runtime), backend->failure());
+    return 1;
+  }
+  // Without a display SDL draws offscreen, and the game would run unseen with
+  // no window to close; offscreen only when asked for (tests, benchmarks).
+  if (!backend->onScreen() && !std::getenv("SDL_VIDEODRIVER")) {
+    backend->showError(rt::errorCaption(rt::ErrorKind::Runtime),
+                       "no display to open the window on (SDL_VIDEODRIVER=offscreen runs the game unseen)");
     return 1;
   }
   rt::EngineOptions options;

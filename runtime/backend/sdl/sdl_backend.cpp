@@ -153,11 +153,14 @@ void SdlBackend::sound(const Engine& e, const SoundEvent& ev) {
   if (audio_) audio_->handle(e, ev);
 }
 
+bool SdlBackend::onScreen() const {
+  const char* driver = videoUp_ ? SDL_GetCurrentVideoDriver() : nullptr;
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
 void SdlBackend::showError(const char* caption, const std::string& message) {
   std::fprintf(stderr, "%s: %s\n", caption, message.c_str());
-  // Offscreen and dummy video have no screen to put a box on.
-  const char* driver = videoUp_ ? SDL_GetCurrentVideoDriver() : nullptr;
-  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) return;
+  if (!onScreen()) return;  // no screen to put a box on
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, message.c_str(), shown_ ? window_ : nullptr);
 }
 

@@ -45,6 +45,9 @@ class SdlBackend final : public Backend {
   // False when the window or its GL context could not be made; `failure` says why.
   bool ready() const { return ready_; }
   const std::string& failure() const { return failure_; }
+  // Whether the window is on a screen: SDL's offscreen and dummy drivers draw
+  // (or not) without one, and SDL falls back to offscreen when there is no display.
+  bool onScreen() const;
 
   void displayChanged(const Engine& e) override;
   void present(const Engine& e, const PresentedFrame& frame) override;
