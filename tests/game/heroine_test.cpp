@@ -1,0 +1,1032 @@
+// The heroine as a player meets her: spawned by Play, walked, turned, jumped,
+// hit and rooted, animated, followed by the camera, with far scenery culled,
+// through a dungeon door and a wake-up at the camp.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "engine/engine.h"
+#include "game/flow/debug_overlay.h"
+#include "game/flow/dungeon_doors.h"
+#include "game/flow/game_main.h"
+#include "game/flow/setup.h"
+#include "game/interface/item_tables.h"
+#include "game/interface/targeting.h"
+#include "game/player/animation.h"
+#include "game/player/camera.h"
+#include "game/player/effects.h"
+#include "game/player/melee.h"
+#include "game/player/movement.h"
+#include "game/player/player.h"
+#include "game/player/spells.h"
+#include "game/shared/flow_state.h"
+#include "game/shared/fourcc.h"
+#include "game/story/dialogue.h"
+#include "game/story/story_state.h"
+#include "harness.h"
+#include "runtime/collision/collision_system.h"
+#include "runtime/core/engine_state.h"
+
+namespace {
+
+using scenario::gameValue;
+using scenario::Scenario;
+
+constexpr int kButtonX = 462, kButtonY = 284;  // the Play button on 1024 x 768
+constexpr int kClickFrame = 2;
+// The Play pass presents the woodland screen and her three loading screens,
+// then runs on into the first running frame.
+constexpr int kFirstRunningFrame = 7;
+constexpr int kW = 17, kS = 31, kA = 30, kD = 32, kSpace = 57, kTab = 15, kLeftShift = 42;
+constexpr float kMeadowX = 176.7f, kMeadowZ = 83.4f;  // the start meadow, flat at 16.8
+constexpr float kMeadowHeight = 16.8f;
+// A flat stretch of the outpost basin at 3, away from the village: jumps and
+// falls there stay clear of the terrain mesh, which is felt from 18 up.
+constexpr float kBasinX = 505, kBasinZ = 455, kBasinHeight = 3;
+
+// Clicks Play. No creature is selected (the targeting pass would turn the starting 0 into 1000).
+void play(Scenario& s) {
+  s.input.mouse(1, kButtonX + 40, kButtonY + 10).click(kClickFrame, 1);
+  s.before([] { SelectedTarget = 1000; });
+}
+
+struct Pose {
+  float x, y, z, angle;
+};
+
+Pose pose() {
+  return {gameValue<float>("Player.PosX"), gameValue<float>("Player.PosY"), gameValue<float>("Player.PosZ"),
+          gameValue<float>("Player.AngleY")};
+}
+
+// Stands her on the terrain at (x, z), facing `heading`, the model with her:
+// between two frames, as a placement would.
+void standAt(float x, float z, float heading) {
+  const float y = GetTerrainGroundHeight(1, x, z);
+  gameValue<float>("Player.PosX") = x;
+  gameValue<float>("Player.PosY") = y;
+  gameValue<float>("Player.PosZ") = z;
+  gameValue<float>("Player.AngleY") = heading;
+  PositionObject(1000, x, y, z);
+  PlayerFalling = 0;
+  JumpUntil = 0;
+}
+
+// The difference of two headings in degrees, in (-180, 180].
+float turnBetween(float from, float to) {
+  float d = std::fmod(to - from, 360.0f);
+  if (d > 180) d -= 360;
+  if (d <= -180) d += 360;
+  return d;
+}
+
+const rt::Object& object(int n) {
+  static const rt::Object missing;
+  const rt::Object* o = rt::engine().objects.find(n);
+  EXPECT_TRUE(o) << "object " << n;
+  return o ? *o : missing;
+}
+
+glm::vec3 modelPosition() { return {ObjectPositionX(1000), ObjectPositionY(1000), ObjectPositionZ(1000)}; }
+
+// --- spawning ---------------------------------------------------------------------------
+
+TEST(HeroineSpawn, PlaySpawnsHerWithHerObjectsAndStartingStatistics) {
+  Scenario s;
+  play(s);
+  s.input.close(kFirstRunningFrame + 2);
+  s.at(3, [](const rt::PresentedFrame&) { EXPECT_EQ(PlayerHealth, 0) << "no life before the spawn"; });
+  const char* captions[] = {"Loading: playerObj", "Loading: playerWeapons", "Loading: spells"};
+  for (int i = 0; i < 3; ++i)
+    s.at(4 + i, [caption = captions[i]](const rt::PresentedFrame& f) { EXPECT_TRUE(f.findText(caption)) << caption; });
+  s.at(kFirstRunningFrame, [](const rt::PresentedFrame&) {
+    EXPECT_EQ(gameValue<std::uint8_t>("Player.Spawned"), 1);
+    EXPECT_FLOAT_EQ(gameValue<float>("Player.PosX"), 176.7f);
+    EXPECT_FLOAT_EQ(gameValue<float>("Player.PosZ"), 83.4f);
+    EXPECT_FLOAT_EQ(gameValue<float>("Player.AngleY"), 270);
+    EXPECT_LT(gameValue<float>("Player.PosY"), 20.8f) << "falling from the spawn height";
+
+    const rt::Object& model = object(1000);
+    EXPECT_EQ(model.scale, glm::vec3(6));
+    EXPECT_EQ(model.texture, 8);
+    EXPECT_FLOAT_EQ(model.angles.y, 270);
+    ASSERT_GT(model.limbRemoved.size(), 3u);
+    EXPECT_TRUE(model.limbRemoved[3]);
+    for (int image : {1098, 1099}) {
+      const rt::Object& copy = object(image);
+      EXPECT_EQ(copy.ghostMode, 0) << image;
+      ASSERT_GT(copy.limbRemoved.size(), 3u);
+      EXPECT_TRUE(copy.limbRemoved[3]) << image << " is copied after the limb is gone";
+    }
+    // Every companion is there. The sword and dagger show; the melee cone, the
+    // shields (daggers are carried), the vines, the hit-text anchor and the
+    // target ring (nothing selected) do not.
+    for (int n : {1014, 1092, 1093, 1094, 1095, 1096, 1097, 1012, 1077, 1018}) object(n);
+    for (int n : {1010, 1011}) EXPECT_TRUE(object(n).visible) << n;
+    for (int n : {1001, 1025, 2025, 2026, 1032, 1333, 1083}) EXPECT_FALSE(object(n).visible) << n;
+    EXPECT_EQ(object(1010).scale, glm::vec3(60));
+    EXPECT_EQ(object(1011).scale, glm::vec3(55, 15, 55));
+    EXPECT_EQ(object(1014).texture, 34);
+    EXPECT_EQ(object(1025).texture, 633);
+    EXPECT_EQ(object(1083).ghostMode, 0);
+    EXPECT_EQ(object(1032).position, glm::vec3(-1000)) << "the vines wait far below the world";
+    EXPECT_EQ(object(1010).glueTarget, 1000);
+    EXPECT_EQ(object(1010).glueLimb, 2);
+    EXPECT_EQ(object(1011).glueLimb, 35);
+    EXPECT_EQ(object(1092).glueTarget, 1098);
+    EXPECT_EQ(object(2026).glueTarget, 0) << "shields ride only while equipped";
+    for (int image : {8, 23, 33, 34, 633, 647, 1032, 643, 645, 100, 101, 102, 103, 104, 105, 106})
+      EXPECT_TRUE(rt::engine().images.contains(image)) << "image " << image;
+
+    auto& cs = rt::collisionSystem(rt::engine());
+    rt::CollisionEntryView entry;
+    ASSERT_TRUE(rt::viewCollisionEntry(cs, 1000, entry));
+    EXPECT_EQ(entry.shape, rt::CollisionShape::Sphere);
+    EXPECT_EQ(entry.group, 1);
+    EXPECT_TRUE(entry.scaling);
+    EXPECT_FLOAT_EQ(model.radius, 4.5f);
+    ASSERT_TRUE(rt::viewCollisionEntry(cs, 1001, entry));
+    EXPECT_EQ(entry.shape, rt::CollisionShape::Polygons);
+    EXPECT_EQ(entry.group, 0);
+
+    struct Stat {
+      const char* name;
+      int value;
+    };
+    for (Stat st : {Stat{"PlayerHealth", 1000}, {"PlayerMaxHealth", 1000}, {"PlayerMinHealth", 0},
+                    {"PlayerMana", 1000}, {"PlayerMaxMana", 1000}, {"PlayerMinMana", 0}, {"PlayerLevel", 1},
+                    {"PlayerXp", 0}, {"XpForNextLevel", 100}, {"DamageBase", 20}, {"DamageRange", 5},
+                    {"CriticalMultiplier", 3}, {"PlayerArmour", 0}, {"DamageReduction", 0}, {"DodgeBonus", 0},
+                    {"Gold", 10}, {"HealthRegenInterval", 1000}, {"ManaRegenInterval", 100}})
+      EXPECT_EQ(gameValue<int>(st.name), st.value) << st.name;
+    EXPECT_FLOAT_EQ(HpPotions, 2.0f);
+    EXPECT_FLOAT_EQ(MpPotions, 12.0f);
+    EXPECT_FLOAT_EQ(CameraHeight, 10.0f);
+  });
+  s.run(&GameMain);
+}
+
+TEST(HeroineSpawn, CompanionsFollowTheModelOneFrameBehind) {
+  Scenario s;
+  play(s);
+  s.input.keyDown(12, kW).close(30);
+  s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  auto previous = std::make_shared<glm::vec3>();
+  s.every([previous](const rt::PresentedFrame& f) {
+    if (f.index >= 14) {
+      const glm::vec3 m = *previous;
+      EXPECT_EQ(object(1333).position, m + glm::vec3(0, 5, 0)) << "frame " << f.index;
+      EXPECT_EQ(object(1012).position, m) << "frame " << f.index;
+      EXPECT_EQ(object(1077).position, m + glm::vec3(0, 2, 0)) << "frame " << f.index;
+      EXPECT_FLOAT_EQ(object(1077).anim.speed, 12000);
+      EXPECT_EQ(object(1098).position, m + glm::vec3(2, 0, 2)) << "frame " << f.index;
+      EXPECT_EQ(object(1099).position, m - glm::vec3(2, 0, 2)) << "frame " << f.index;
+      EXPECT_FLOAT_EQ(object(1099).angles.y, gameValue<float>("Player.AngleY"));
+      EXPECT_NE(modelPosition(), m) << "she walked on, frame " << f.index;
+    }
+    *previous = modelPosition();
+  });
+  // The images take her pose as it was when the step ran; the frame then advances alike.
+  s.at(20, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(ObjectFrame(1098), ObjectFrame(1000)); });
+  s.run(&GameMain);
+}
+
+// --- movement -------------------------------------------------------------------------------
+
+struct MoveRow {
+  const char* name;
+  std::function<void(rt::InputScript&)> input;  // from frame 12 on
+  float dx, dz, turn;                            // per frame, heading 270 at the start
+  char anim;
+};
+
+TEST(HeroineMovement, KeysAndMouseMoveAndTurnHerByFixedStepsPerFrame) {
+  // Heading 270: W walks toward +x (against the look vector), S toward -x; a
+  // strafe to the left (A) walks at heading + 90, here toward +z.
+  const std::vector<MoveRow> rows = {
+      {"W", [](rt::InputScript& in) { in.keyDown(12, kW); }, 0.3f, 0, 0, 'a'},
+      {"S", [](rt::InputScript& in) { in.keyDown(12, kS); }, -0.1f, 0, 0, 'a'},
+      {"W and S", [](rt::InputScript& in) { in.keyDown(12, kW).keyDown(12, kS); }, 0.2f, 0, 0, 'a'},
+      {"A", [](rt::InputScript& in) { in.keyDown(12, kA); }, 0, 0, -3, 'a'},
+      {"D", [](rt::InputScript& in) { in.keyDown(12, kD); }, 0, 0, 3, 'a'},
+      {"right button, mouse right",
+       [](rt::InputScript& in) {
+         // Farther every frame: the turn stays 3 degrees.
+         in.press(12, 2);
+         for (int f = 12; f < 40; ++f) in.mouse(f, 100 + f * f / 2, 400);
+       },
+       0, 0, 3, 'z'},
+      {"right button, mouse left",
+       [](rt::InputScript& in) {
+         in.press(12, 2);
+         for (int f = 12; f < 40; ++f) in.mouse(f, 900 - 5 * f, 400);
+       },
+       0, 0, -3, 'z'},
+      {"right button and A", [](rt::InputScript& in) { in.press(12, 2).keyDown(12, kA); }, 0, 0.1f, 0, 'c'},
+      {"right button and D", [](rt::InputScript& in) { in.press(12, 2).keyDown(12, kD); }, 0, -0.1f, 0, 'd'},
+  };
+  for (const MoveRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scenario s;
+    play(s);
+    // A mouse-look frame at 10 leaves the pointer's last position at (600, 400).
+    s.input.mouse(9, 600, 400).press(10, 2).release(11, 2);
+    row.input(s.input);
+    s.input.close(40);
+    s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+    auto last = std::make_shared<Pose>();
+    s.every([row, last](const rt::PresentedFrame& f) {
+      const Pose now = pose();
+      if (f.index >= 13) {
+        EXPECT_NEAR(now.x - last->x, row.dx, 1e-4) << "frame " << f.index;
+        EXPECT_NEAR(now.z - last->z, row.dz, 1e-4) << "frame " << f.index;
+        EXPECT_NEAR(turnBetween(last->angle, now.angle), row.turn, 1e-3) << "frame " << f.index;
+        EXPECT_EQ(AnimState, row.anim) << "frame " << f.index;
+        EXPECT_NEAR(now.y, kMeadowHeight, 1e-4) << "on the ground, frame " << f.index;
+      }
+      *last = now;
+    });
+    s.run(&GameMain);
+  }
+}
+
+TEST(HeroineMovement, BothButtonsStrafeAndTurnTogether) {
+  Scenario s;
+  play(s);
+  s.input.mouse(11, 600, 400).press(12, 1).press(12, 2).keyDown(12, kA).close(30);
+  s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  auto last = std::make_shared<Pose>();
+  s.every([last](const rt::PresentedFrame& f) {
+    const Pose now = pose();
+    if (f.index >= 13) {
+      // The strafe at the frame's heading, then the key turn.
+      EXPECT_NEAR(now.x, NewXValue(last->x, last->angle + 90, 0.1f), 1e-4) << "frame " << f.index;
+      EXPECT_NEAR(now.z, NewZValue(last->z, last->angle + 90, 0.1f), 1e-4) << "frame " << f.index;
+      EXPECT_NEAR(now.angle, WrapValue(last->angle - 3), 1e-3) << "frame " << f.index;
+    }
+    *last = now;
+  });
+  s.run(&GameMain);
+}
+
+TEST(HeroineMovement, MouseDragsTheCameraHeightWithinItsBounds) {
+  Scenario s;
+  play(s);
+  s.input.mouse(11, 500, 400).press(12, 2);
+  // Down for 5 frames (up from 10: capped at once), then up for 40 frames.
+  for (int f = 12; f < 17; ++f) s.input.mouse(f, 500, 400 + f);
+  for (int f = 17; f < 57; ++f) s.input.mouse(f, 500, 400 - f);
+  s.input.close(58);
+  s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  s.at(12, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(CameraHeight, 9.99f); });
+  s.at(16, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(CameraHeight, 9.99f); });
+  s.at(17, [](const rt::PresentedFrame&) { EXPECT_NEAR(CameraHeight, 9.69f, 1e-4); });
+  s.at(20, [](const rt::PresentedFrame&) { EXPECT_NEAR(CameraHeight, 8.79f, 1e-4); });
+  s.at(56, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(CameraHeight, 0.01f); });
+  s.run(&GameMain);
+}
+
+TEST(HeroineMovement, TabTogglesLockOnOnlyWithATargetAndLockOnFacesAndStrafes) {
+  Scenario s;
+  play(s);
+  // Tab without a target, then a creature north of her is selected at frame
+  // 20; Tab at 30 (off) and 40 (on); A held from 45; deselected at 60.
+  s.input.tap(14, kTab).tap(30, kTab).tap(40, kTab).keyDown(45, kA).keyUp(55, kA).close(70);
+  s.at(10, [](const rt::PresentedFrame&) { standAt(200, 90, 270); });
+  s.at(16, [](const rt::PresentedFrame&) { EXPECT_EQ(gameValue<std::uint8_t>("Player.LockOnEnabled"), 1); });
+  s.at(20, [](const rt::PresentedFrame&) {
+    SelectedTarget = 501;
+    TargetX = 200;
+    TargetY = kMeadowHeight;
+    TargetZ = 110;
+  });
+  s.at(25, [](const rt::PresentedFrame&) {
+    // Her front (the way W walks) is toward the creature.
+    EXPECT_NEAR(WrapValue(gameValue<float>("Player.AngleY")), 180, 1e-3);
+    EXPECT_EQ(WasFacingTarget, 1);
+  });
+  s.at(32, [](const rt::PresentedFrame&) { EXPECT_EQ(gameValue<std::uint8_t>("Player.LockOnEnabled"), 0); });
+  s.at(42, [](const rt::PresentedFrame&) { EXPECT_EQ(gameValue<std::uint8_t>("Player.LockOnEnabled"), 1); });
+  auto startX = std::make_shared<float>();
+  s.at(45, [startX](const rt::PresentedFrame&) { *startX = gameValue<float>("Player.PosX"); });
+  s.at(50, [startX](const rt::PresentedFrame&) {
+    // Facing about heading 180, A strafes toward -x, 0.1 a frame, and she
+    // keeps facing the creature as she goes.
+    EXPECT_NEAR(gameValue<float>("Player.PosX") - *startX, -0.5f, 1e-3);
+    EXPECT_EQ(AnimState, 'c');
+    const glm::vec3 m = modelPosition();
+    const float toTarget = std::atan2(TargetX - m.x, TargetZ - m.z) * 180 / 3.14159265f;
+    EXPECT_NEAR(turnBetween(toTarget + 180, gameValue<float>("Player.AngleY")), 0, 1e-3);
+  });
+  s.at(60, [](const rt::PresentedFrame&) { SelectedTarget = 1000; });
+  s.at(65, [](const rt::PresentedFrame&) {
+    EXPECT_NEAR(WrapValue(gameValue<float>("Player.AngleY")), WrapValue(ObjectAngleY(1000)), 1e-3);
+    EXPECT_EQ(WasFacingTarget, 0);
+  });
+  s.run(&GameMain);
+}
+
+struct FreezeRow {
+  const char* name;
+  std::function<void()> freeze;
+  bool walkToggleRuns;
+};
+
+TEST(HeroineMovement, CooldownAndConversationStopHerWhileGravityGoesOn) {
+  const std::vector<FreezeRow> rows = {
+      {"global cooldown", [] { GlobalCooldownUntil = static_cast<float>(Timer() + 1200); }, true},
+      {"conversation", [] { InDialogue = 1; }, false},
+  };
+  for (const FreezeRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scenario s;
+    play(s);
+    // Mid-air at frame 20, frozen; every input held from 21.
+    s.input.mouse(20, 600, 400).keyDown(21, kW).keyDown(21, kA).keyDown(21, kSpace).press(21, 2);
+    for (int f = 21; f < 60; ++f) s.input.mouse(f, 600 + f, 400 + f);
+    s.input.tap(30, kLeftShift).close(60);
+    s.at(10, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
+    s.at(20, [row](const rt::PresentedFrame&) {
+      gameValue<float>("Player.PosY") = kBasinHeight + 5;
+      row.freeze();
+    });
+    s.every([row](const rt::PresentedFrame& f) {
+      if (f.index <= 20) return;
+      const Pose p = pose();
+      EXPECT_FLOAT_EQ(p.x, kBasinX) << "frame " << f.index;
+      EXPECT_FLOAT_EQ(p.z, kBasinZ) << "frame " << f.index;
+      EXPECT_FLOAT_EQ(p.angle, 270) << "frame " << f.index;
+      EXPECT_FLOAT_EQ(CameraHeight, 10) << "frame " << f.index;
+      EXPECT_EQ(JumpUntil, 0) << "frame " << f.index;
+      if (f.index == 30) EXPECT_EQ(MoveAnimFirst, row.walkToggleRuns ? 235 : 300);
+    });
+    s.at(23, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), kBasinHeight + 2); });
+    s.at(26, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), kBasinHeight); });
+    s.run(&GameMain);
+  }
+}
+
+// --- jumping and falling --------------------------------------------------------------------
+
+TEST(HeroineJump, AFlatJumpRisesTwentyFourFramesAndLandsWithoutHarm) {
+  Scenario s;
+  play(s);
+  // Space held for 100 frames: one jump.
+  s.input.keyDown(20, kSpace).keyUp(120, kSpace).close(125);
+  s.at(10, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
+  auto heights = std::make_shared<std::vector<float>>();
+  s.every([heights](const rt::PresentedFrame& f) {
+    if (f.index >= 19) heights->push_back(gameValue<float>("Player.PosY"));
+    if (f.index == 20) EXPECT_EQ(object(1000).anim.first, 190) << "the jump range from its first frame";
+  });
+  s.after([heights](const rt::HeadlessResult&) {
+    const std::vector<float>& h = *heights;  // h[0] is frame 19, h[k] the jump's k-th frame
+    ASSERT_GT(h.size(), 100u);
+    for (int k = 1; k <= 24; ++k) EXPECT_GT(h[k], h[k - 1]) << "rising in its frame " << k;
+    EXPECT_NEAR(h[25], h[24], 1e-4) << "the top";
+    EXPECT_LT(h[26], h[25]);
+    EXPECT_NEAR(h[24] - h[0], 6, 1e-3);
+    // Down again in its 49th frame, give or take the rounding of 49 float steps.
+    EXPECT_GT(h[48], kBasinHeight + 0.4f);
+    EXPECT_NEAR(h[49], kBasinHeight, 1e-3);
+    for (std::size_t k = 50; k < h.size(); ++k) EXPECT_FLOAT_EQ(h[k], kBasinHeight) << "frame " << 19 + k;
+    EXPECT_EQ(PlayerHealth, 1000);
+  });
+  s.run(&GameMain);
+}
+
+TEST(HeroineJump, AFlatJumpIsHarmlessAtALowerFrameRateToo) {
+  // At 30 ms a frame the jump's 1050 ms end in the air and she falls the rest;
+  // counted in milliseconds the landing would come more than 850 ms after the
+  // jump began.
+  Scenario s;
+  s.stepMs = 30;
+  play(s);
+  s.input.tap(20, kSpace).close(100);
+  s.at(10, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
+  auto landedAt = std::make_shared<int>(0);
+  s.every([landedAt](const rt::PresentedFrame& f) {
+    if (f.index > 25 && *landedAt == 0 && gameValue<float>("Player.PosY") == kBasinHeight) *landedAt = f.index;
+  });
+  s.after([landedAt](const rt::HeadlessResult&) {
+    ASSERT_GT(*landedAt, 0);
+    EXPECT_GT((*landedAt - 20) * 30, 850) << "long enough in milliseconds to have hurt";
+    EXPECT_EQ(PlayerHealth, 1000);
+  });
+  s.run(&GameMain);
+}
+
+struct FallRow {
+  float height;  // above the outpost ground when the jump starts
+  bool jump;
+  int damage;
+};
+
+TEST(HeroineJump, FallDamageDependsOnFramesInTheAirAndOnlyTheLargestApplies) {
+  // The outpost basin lies at 3, well below the terrain mesh's height.
+  const FallRow rows[] = {{2, true, 0}, {10, true, 55}, {30, true, 333}, {60, true, 666}, {60, false, 0}};
+  for (const FallRow& row : rows) {
+    SCOPED_TRACE(std::to_string(row.height) + (row.jump ? " with a jump" : " without"));
+    Scenario s;
+    play(s);
+    if (row.jump) s.input.tap(21, kSpace);
+    s.input.close(200);
+    s.at(10, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
+    s.at(20, [row](const rt::PresentedFrame&) { gameValue<float>("Player.PosY") += row.height; });
+    s.at(199, [row](const rt::PresentedFrame&) {
+      EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), kBasinHeight) << "landed";
+      EXPECT_EQ(PlayerHealth, 1000 - row.damage);
+    });
+    s.run(&GameMain);
+  }
+}
+
+// --- ground -----------------------------------------------------------------------------------
+
+TEST(HeroineGround, SheStandsOnTheTerrainBelowEighteenAndOnItsMeshAbove) {
+  struct Row {
+    const char* name;
+    float x, z, drop;
+    std::uint8_t dungeon;
+    int flag;          // GroundHitFlag once she stands
+    float drawnLower;  // the model below PosY
+  };
+  const Row rows[] = {
+      {"meadow", kMeadowX, kMeadowZ, 0, 0, 10, 0},
+      {"meadow, in the dungeon's lighting", kMeadowX, kMeadowZ, 0, 1, 10, 2.5f},
+      {"plateau at 40", 710, 720, 4, 0, 1, 2.5f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scenario s;
+    play(s);
+    s.input.close(60);
+    s.at(10, [row](const rt::PresentedFrame&) {
+      standAt(row.x, row.z, 270);
+      gameValue<float>("Player.PosY") += row.drop;
+      InDungeon = row.dungeon;
+    });
+    if (row.drop > 0)
+      s.at(11, [](const rt::PresentedFrame&) {
+        // Falling above 18 she is drawn 2.5 lower as well.
+        EXPECT_EQ(PlayerFalling, 1);
+        EXPECT_FLOAT_EQ(ObjectPositionY(1000), PlayerY);
+        EXPECT_FLOAT_EQ(PlayerY + 2.5f, gameValue<float>("Player.PosY") + 1);
+      });
+    s.every([row](const rt::PresentedFrame& f) {
+      if (f.index < 20) return;
+      const float ground = GetTerrainGroundHeight(1, row.x, row.z);
+      const float y = gameValue<float>("Player.PosY");
+      EXPECT_EQ(PlayerFalling, 0) << "frame " << f.index;
+      EXPECT_EQ(GroundHitFlag, row.flag) << "frame " << f.index;
+      EXPECT_GE(y, ground) << "frame " << f.index;
+      EXPECT_LE(y, ground + 2.5f) << "frame " << f.index;
+      if (row.flag == 10) EXPECT_FLOAT_EQ(y, ground) << "frame " << f.index;
+      EXPECT_FLOAT_EQ(ObjectPositionY(1000), y - row.drawnLower) << "frame " << f.index;
+    });
+    s.run(&GameMain);
+  }
+}
+
+TEST(HeroineGround, SheStandsOnSceneryAndSlidesAlongAWall) {
+  Scenario s;
+  play(s);
+  // A low platform under her, and a wall 6 units east of the meadow point
+  // running north-south; she walks north-east (heading 225: W goes +x, +z).
+  s.before([] {
+    MakeObjectBox(350, 10, 2, 10);
+    PositionObject(350, 150, kMeadowHeight + 1, 120);
+    SC_SetupObject(350, 9, 0);
+    MakeObjectBox(351, 1, 12, 60);
+    PositionObject(351, kMeadowX + 6, kMeadowHeight + 6, kMeadowZ + 20);
+    SC_SetupObject(351, 9, 0);
+  });
+  s.input.keyDown(21, kW).keyUp(101, kW).close(130);
+  s.at(10, [](const rt::PresentedFrame&) {
+    standAt(150, 120, 270);
+    gameValue<float>("Player.PosY") = kMeadowHeight + 6;
+  });
+  s.at(19, [](const rt::PresentedFrame&) {
+    EXPECT_EQ(GroundHitFlag, 0) << "the platform, not the terrain";
+    EXPECT_FLOAT_EQ(GroundHeight, PlayerY);
+    EXPECT_GT(gameValue<float>("Player.PosY"), kMeadowHeight + 2) << "on top of it";
+    EXPECT_EQ(PlayerFalling, 0);
+  });
+  s.at(20, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 225); });
+  auto xs = std::make_shared<std::vector<Pose>>();
+  s.every([xs](const rt::PresentedFrame& f) {
+    if (f.index >= 20 && f.index <= 101) xs->push_back(pose());
+  });
+  s.after([xs](const rt::HeadlessResult&) {
+    const std::vector<Pose>& p = *xs;
+    ASSERT_EQ(p.size(), 82u);
+    // The wall's west face is at x + 5.5; her sphere (2.5) keeps her off it.
+    float most = 0;
+    for (const Pose& q : p) most = std::max(most, q.x);
+    EXPECT_LE(most, kMeadowX + 5.5f - 2.4f) << "never through the wall";
+    EXPECT_GT(most, kMeadowX + 2.5f) << "she reached it";
+    // Along it she keeps going north.
+    EXPECT_GT(p.back().z - p[40].z, 0.4f * 0.2f * 40);
+  });
+  s.run(&GameMain);
+}
+
+TEST(HeroineGround, SheWalksOnFromWhereTheSpawnLandsHer) {
+  Scenario s;
+  play(s);
+  s.input.keyDown(30, kW).close(61);
+  auto start = std::make_shared<float>();
+  s.at(30, [start](const rt::PresentedFrame&) { *start = gameValue<float>("Player.PosX"); });
+  s.at(60, [start](const rt::PresentedFrame&) {
+    EXPECT_GT(gameValue<float>("Player.PosX") - *start, 0.25f * 30) << "W walks her across the meadow";
+  });
+  s.run(&GameMain);
+}
+
+struct WallRow {
+  const char* name;
+  float x, z, heading;
+  bool blocked;
+};
+
+TEST(HeroineGround, OuterWallStripsRollHerBackOnBothAxes) {
+  const WallRow rows[] = {
+      {"west", 16.2f, 300, 90, true},
+      {"west, diagonally", 16.2f, 300, 45, true},
+      {"west, standing on its bound", 16, 300, 0, true},
+      {"west, just off its bound", 16.5f, 300, 0, false},
+      {"east", 743.8f, 300, 270, true},
+      {"south", 300, 43.2f, 0, true},
+      {"north", 300, 751.8f, 180, true},
+      {"dungeon", -2600, 347, 270, false},
+  };
+  for (const WallRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scenario s;
+    play(s);
+    s.input.keyDown(12, kW).close(20);
+    s.at(10, [row](const rt::PresentedFrame&) { standAt(row.x, row.z, row.heading); });
+    s.at(19, [row](const rt::PresentedFrame&) {
+      const Pose p = pose();
+      if (row.blocked) {
+        EXPECT_FLOAT_EQ(p.x, row.x);
+        EXPECT_FLOAT_EQ(p.z, row.z);
+      } else {
+        EXPECT_NEAR(std::hypot(p.x - row.x, p.z - row.z), 8 * 0.3f, 1e-3);
+      }
+    });
+    s.run(&GameMain);
+  }
+}
+
+// --- damage and effects ---------------------------------------------------------------------------
+
+struct HitRow {
+  const char* name;
+  int raw, armour;
+  bool mirror;
+  int roll;
+  bool stoneskin, artifact;
+  int loss;
+};
+
+TEST(HeroineDamage, HitsGoThroughArmourDodgeAndStoneskinIntoTheHitTexts) {
+  const HitRow rows[] = {
+      {"plain", 30, 0, false, 0, false, false, 30},
+      {"armour", 30, 10, false, 0, false, false, 20},
+      {"armour above the hit", 30, 40, false, 0, false, false, -10},
+      {"armour to nothing", 10, 10, false, 0, false, false, 0},
+      {"mirror image, roll -40", 30, 0, true, -40, false, false, 0},
+      {"mirror image, roll 5", 30, 0, true, 5, false, false, 0},
+      {"mirror image, roll -41", 30, 0, true, -41, false, false, 30},
+      {"mirror image, roll 6", 30, 0, true, 6, false, false, 30},
+      {"stoneskin", 30, 0, false, 0, true, false, 7},
+      {"stoneskin, a small hit", 3, 0, false, 0, true, false, 0},
+      {"stoneskin, artifact taken", 30, 0, false, 0, true, true, 30},
+  };
+  Scenario s;
+  play(s);
+  s.input.close(40);
+  s.at(20, [&rows](const rt::PresentedFrame&) {
+    for (const HitRow& row : rows) {
+      SCOPED_TRACE(row.name);
+      PlayerHealth = 1000;
+      PlayerArmour = row.armour;
+      MirrorImageUntil = row.mirror ? Timer() + 1 : Timer();
+      CombatRoll = row.roll;
+      StoneskinUntil = row.stoneskin ? Timer() + 1 : 0;
+      ArtifactTaken = row.artifact ? 1 : 0;
+      DamageReduction = 75;
+      HitText1Active = 0;
+      EXPECT_EQ(DamagePlayer(row.raw), 1000 - row.loss);
+      EXPECT_EQ(PlayerHealth, 1000 - row.loss);
+      EXPECT_EQ(HitText1Active, 1);
+      EXPECT_EQ(HitText1Value, row.loss) << "0 is shown as a miss";
+      EXPECT_FLOAT_EQ(HitText1Until, static_cast<float>(Timer() + 2000));
+      EXPECT_EQ(DamageReduction, row.stoneskin && !row.artifact ? 75 : 0);
+    }
+    // Four hits at once: three texts, and the fourth still counts.
+    PlayerArmour = 0;
+    MirrorImageUntil = StoneskinUntil = 0;
+    ArtifactTaken = 0;
+    PlayerHealth = 1000;
+    HitText1Active = HitText2Active = HitText3Active = 0;
+    for (int raw : {31, 32, 33, 34}) DamagePlayer(raw);
+    EXPECT_EQ(PlayerHealth, 1000 - 31 - 32 - 33 - 34);
+    EXPECT_EQ(HitText1Value, 31);
+    EXPECT_EQ(HitText2Value, 32);
+    EXPECT_EQ(HitText3Value, 33);
+    DebugOverlayOn = 1;
+  });
+  // Her debug lines show the first two channels.
+  s.at(21, [](const rt::PresentedFrame& f) {
+    ASSERT_TRUE(f.findText("pcDamage : "));
+    ASSERT_TRUE(f.findText("pcDamage2 : "));
+    const rt::TextItem* first = f.findText("31");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->x, 110);
+    EXPECT_EQ(first->y, 235);
+    ASSERT_TRUE(f.findText("32"));
+    EXPECT_EQ(f.findText("32")->y, 295);
+    ASSERT_TRUE(f.findText("fHeight : "));
+  });
+  s.run(&GameMain);
+}
+
+TEST(HeroineEffects, ARootHoldsHerForItsTimeWithTheVinesShown) {
+  Scenario s;
+  play(s);
+  constexpr int kRootFrame = 20;
+  s.input.keyDown(15, kW).keyDown(30, kD).keyUp(40, kD).close(100);
+  s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  s.at(kRootFrame, [](const rt::PresentedFrame& f) {
+    ApplyPlayerEffect(FourCharCode("rooz"), 9);
+    ApplyPlayerEffect(0, 9);
+    EXPECT_EQ(RootedUntil, 0) << "only 'root' does anything";
+    ApplyPlayerEffect(FourCharCode("root"), 0.0015f);
+    EXPECT_EQ(RootedUntil, f.timer + 1) << "the end time is truncated";
+    ApplyPlayerEffect(FourCharCode("root"), 1.0f);
+    EXPECT_EQ(RootedUntil, f.timer + 1000);
+  });
+  // The root takes hold after the next update and lasts through frame 86, the
+  // last whose timer lies below its end: no step from frame 22 to 87.
+  auto last = std::make_shared<Pose>();
+  s.every([last](const rt::PresentedFrame& f) {
+    const Pose now = pose();
+    if (f.index > 15) {
+      const bool held = f.index >= kRootFrame + 2 && f.index <= kRootFrame + 67;
+      EXPECT_NEAR(std::hypot(now.x - last->x, now.z - last->z), held ? 0 : 0.3f, 1e-4) << "frame " << f.index;
+      const bool vines = f.index >= kRootFrame + 1 && f.index <= kRootFrame + 66;
+      EXPECT_EQ(object(1032).visible, vines) << "frame " << f.index;
+      if (vines && f.index > kRootFrame + 1)
+        EXPECT_EQ(object(1032).position, modelPosition() - glm::vec3(0, 0.2f, 0)) << "at her feet, frame " << f.index;
+      if (!vines) EXPECT_EQ(object(1032).position, glm::vec3(-1000)) << "frame " << f.index;
+    }
+    // She still turns while rooted.
+    if (f.index >= 31 && f.index < 40) EXPECT_NEAR(now.angle - last->angle, 3, 1e-3) << "frame " << f.index;
+    *last = now;
+  });
+  s.run(&GameMain);
+}
+
+// --- animation ----------------------------------------------------------------------------------
+
+struct AnimRow {
+  const char* name;
+  std::function<void(rt::InputScript&)> input;  // from frame 20 on
+  int speed, first, last;
+};
+
+TEST(HeroineAnimation, EachStateLoopsItsRangeAtItsSpeed) {
+  const std::vector<AnimRow> rows = {
+      {"idle", [](rt::InputScript&) {}, 20, 209, 232},
+      {"running", [](rt::InputScript& in) { in.keyDown(20, kW); }, 40, 300, 318},
+      {"turning", [](rt::InputScript& in) { in.keyDown(20, kA); }, 40, 300, 318},
+      {"strafing left", [](rt::InputScript& in) { in.mouse(19, 500, 400).press(20, 2).keyDown(20, kA); }, 40, 260, 279},
+      {"strafing right", [](rt::InputScript& in) { in.mouse(19, 500, 400).press(20, 2).keyDown(20, kD); }, 40, 280, 299},
+      {"jumping", [](rt::InputScript& in) { in.tap(20, kSpace); }, 15, 190, 210},
+  };
+  // Jumps in the basin, clear of the terrain mesh; the rest on the meadow.
+  for (const AnimRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Scenario s;
+    play(s);
+    row.input(s.input);
+    s.input.close(32);
+    const bool jump = row.first == 190;
+    s.at(10, [jump](const rt::PresentedFrame&) {
+      if (jump)
+        standAt(kBasinX, kBasinZ, 270);
+      else
+        standAt(kMeadowX, kMeadowZ, 270);
+    });
+    auto frame = std::make_shared<float>();
+    s.every([row, frame](const rt::PresentedFrame& f) {
+      if (f.index < 20) return;
+      // At the Sync the model shows the update's frame; it then advances by speed / 100.
+      const rt::Animation& a = object(1000).anim;
+      if (f.index >= 21) {
+        EXPECT_EQ(a.mode, rt::Animation::Mode::Loop) << "frame " << f.index;
+        EXPECT_FLOAT_EQ(a.speed, row.speed) << "frame " << f.index;
+        EXPECT_EQ(a.first, row.first) << "frame " << f.index;
+        EXPECT_EQ(a.last, row.last) << "frame " << f.index;
+        EXPECT_GE(a.frame, row.first) << "frame " << f.index;
+        EXPECT_LE(a.frame, row.last) << "frame " << f.index;
+        if (f.index >= 22 && *frame + row.speed / 100.0f <= row.last)
+          EXPECT_NEAR(a.frame, *frame + row.speed / 100.0f, 1e-3) << "frame " << f.index;
+      }
+      *frame = a.frame;
+    });
+    s.run(&GameMain);
+  }
+}
+
+TEST(HeroineAnimation, SwingAndCastingStatesShowTheirRanges) {
+  struct Row {
+    char state;
+    int speed, first, last;
+  };
+  Scenario s;
+  play(s);
+  s.input.close(22);
+  s.at(20, [](const rt::PresentedFrame&) {
+    Player heroine;
+    for (Row row : {Row{'e', 71, 319, 355}, {'g', 81, 2580, 2607}, {'f', 75, 2523, 2552}, {'h', 40, 2608, 2640}}) {
+      AttackAnimSpeed = row.state == 'h' ? 99 : row.speed;
+      AnimState = row.state;
+      heroine.UpdatePlayerAnimation();
+      const rt::Animation& a = object(1000).anim;
+      EXPECT_FLOAT_EQ(a.speed, row.speed) << row.state;
+      EXPECT_EQ(a.first, row.first) << row.state;
+      EXPECT_EQ(a.last, row.last) << row.state;
+      EXPECT_FLOAT_EQ(a.frame, row.first) << row.state;
+    }
+  });
+  s.run(&GameMain);
+}
+
+TEST(HeroineAnimation, IdleGoesOnFromAJumpFrameItShares) {
+  struct Row {
+    float frame;   // of the jump range when she lands
+    float idleAt;  // where idle takes over
+  };
+  for (Row row : {Row{209.5f, 209.5f}, Row{200, 209}}) {
+    SCOPED_TRACE(row.frame);
+    Scenario s;
+    play(s);
+    s.input.tap(20, kSpace).close(80);
+    s.at(10, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
+    // Three Syncs advance it by 0.15 each; she lands in frame 69, still in the
+    // jump pose, and idle follows in 70.
+    s.at(67, [row](const rt::PresentedFrame&) { SetObjectFrame(1000, row.frame - 0.45f); });
+    s.at(69, [row](const rt::PresentedFrame&) {
+      EXPECT_EQ(object(1000).anim.first, 190);
+      EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), kBasinHeight);
+    });
+    s.at(70, [row](const rt::PresentedFrame&) {
+      EXPECT_EQ(object(1000).anim.first, 209);
+      EXPECT_NEAR(ObjectFrame(1000), row.idleAt, 1e-3);
+    });
+    s.at(71, [row](const rt::PresentedFrame&) { EXPECT_NEAR(ObjectFrame(1000), row.idleAt + 0.2f, 1e-3); });
+    s.run(&GameMain);
+  }
+}
+
+TEST(HeroineAnimation, LeftShiftShowsTheWalkRangeForItsOwnFrameOnly) {
+  Scenario s;
+  play(s);
+  s.input.keyDown(20, kW).tap(25, kLeftShift, 5).close(35);
+  s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  auto last = std::make_shared<float>();
+  s.every([last](const rt::PresentedFrame& f) {
+    const float x = gameValue<float>("Player.PosX");
+    if (f.index >= 22) {
+      EXPECT_NEAR(x - *last, 0.3f, 1e-4) << "always at run speed, frame " << f.index;
+      EXPECT_EQ(object(1000).anim.first, f.index == 25 ? 235 : 300) << "frame " << f.index;
+      EXPECT_EQ(object(1000).anim.last, f.index == 25 ? 259 : 318) << "frame " << f.index;
+    }
+    *last = x;
+  });
+  s.run(&GameMain);
+}
+
+// --- camera and culling ---------------------------------------------------------------------------
+
+TEST(HeroineCamera, TheFollowCameraEasesBehindHerAndStaysAboveTheGround) {
+  Scenario s;
+  play(s);
+  // Standing still, heading 270: the follow point lies 12 toward -x, at her
+  // height plus the camera height; later the height is dragged to its floor.
+  s.input.mouse(69, 500, 400).press(70, 2);
+  for (int f = 70; f < 120; ++f) s.input.mouse(f, 500, 400 - f);
+  s.input.close(130);
+  s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  auto camera = std::make_shared<glm::vec3>();
+  s.every([camera](const rt::PresentedFrame& f) {
+    const glm::vec3 now = f.camera.position;
+    const Pose p = pose();
+    if (f.index >= 15 && f.index < 70) {
+      const glm::vec3 target(p.x - 12, p.y + CameraHeight, p.z);
+      const glm::vec3 eased = *camera + (target - *camera) / 6.0f;
+      EXPECT_NEAR(glm::distance(now, eased), 0, 1e-3) << "a sixth of the way, frame " << f.index;
+      // Looking at a point 5 above the drawn model.
+      const glm::vec3 look(p.x, PlayerY + 5, p.z);
+      const glm::vec3 d = look - now;
+      EXPECT_NEAR(turnBetween(f.camera.angles.y, std::atan2(d.x, d.z) * 180 / 3.14159265f), 0, 0.05)
+          << "frame " << f.index;
+    }
+    if (f.index == 69) EXPECT_NEAR(glm::distance(now, glm::vec3(p.x - 12, p.y + 10, p.z)), 0, 0.01);
+    if (f.index >= 15) {
+      EXPECT_GE(now.y, CameraGroundHeight + 2 - 1e-4) << "frame " << f.index;
+      EXPECT_FLOAT_EQ(CameraGroundHeight, GetTerrainGroundHeight(1, camera->x, camera->z)) << "frame " << f.index;
+    }
+    if (f.index >= 110) EXPECT_FLOAT_EQ(now.y, kMeadowHeight + 2) << "held 2 above the ground, frame " << f.index;
+    *camera = now;
+  });
+  s.run(&GameMain);
+}
+
+TEST(HeroineCamera, ScenerySquareShowsAndHidesByDistance) {
+  struct Cube {
+    int number;
+    float dx, dz;
+    bool shown;
+  };
+  static const Cube cubes[] = {{200, 300, 0, true},      {201, 300.5f, 0, false}, {202, 0, -300, true},
+                               {203, 0, -300.5f, false}, {204, 299, 299, true},   {205, -301, 10, false},
+                               {399, 0, 0, true},        {4, 10, 10, true}};
+  Scenario s;
+  play(s);
+  s.input.keyDown(31, kW).keyUp(33, kW).keyDown(40, kS).keyUp(42, kS).close(50);
+  s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  s.at(20, [](const rt::PresentedFrame&) {
+    const glm::vec3 m = modelPosition();
+    for (const Cube& c : cubes) {
+      MakeObjectCube(c.number, 1);
+      PositionObject(c.number, m.x + c.dx, m.y, m.z + c.dz);
+      HideObject(c.number);
+    }
+    MakeObjectCube(450, 1);
+    HideObject(450);
+    for (int marker : {1050, 1052, 301, 302, 700, 701, 702}) MakeObjectCube(marker, 1);
+  });
+  s.at(21, [](const rt::PresentedFrame&) {
+    for (const Cube& c : cubes) EXPECT_EQ(object(c.number).visible, c.shown) << c.number;
+    EXPECT_FALSE(object(450).visible) << "beyond 399 nothing is culled";
+    for (int marker : {1050, 1052, 301, 302, 700, 701, 702, 1333, 1083}) EXPECT_FALSE(object(marker).visible) << marker;
+    // A second walk in the same frame finds the cursor at its end, and one left beyond it stops at once.
+    Player heroine;
+    HideObject(200);
+    heroine.CullObjects();
+    EXPECT_FALSE(object(200).visible);
+    CullCursor = 450;
+    alarm(5);  // a walk that never ends kills the scenario instead of hanging it
+    heroine.CullObjects();
+    alarm(0);
+    EXPECT_EQ(CullCursor, 450);
+    CullCursor = 398;
+    HideObject(399);
+    heroine.CullObjects();
+    EXPECT_TRUE(object(399).visible);
+    EXPECT_FALSE(object(200).visible);
+    ShowObject(200);
+  });
+  // Two steps toward +x bring 201 within 300; two back hide it again.
+  s.at(33, [](const rt::PresentedFrame&) {
+    EXPECT_TRUE(object(201).visible);
+    EXPECT_FALSE(object(205).visible);
+  });
+  s.at(42, [](const rt::PresentedFrame&) { EXPECT_FALSE(object(201).visible); });
+  // With a creature selected the target ring is left to targeting.
+  s.at(44, [](const rt::PresentedFrame&) {
+    SelectedTarget = 501;
+    ShowObject(1083);
+  });
+  s.at(46, [](const rt::PresentedFrame&) { EXPECT_TRUE(object(1083).visible); });
+  s.run(&GameMain);
+}
+
+// --- doors and the wake-up ------------------------------------------------------------------------
+
+// A dungeon door without the doors: the set-up and the heroine's part of the
+// running frame, with the door's despawn and respawn at frame 40.
+constexpr int kDoorFrame = 40;
+
+void DoorTrip() {
+  SetupDisplayAndWorld();
+  LoadInterfaceImages();
+  LoadItemImages();
+  LoadSounds();
+  LoadModels();
+  Player heroine;
+  TracePlayer(heroine);
+  SelectedTarget = 1000;
+  heroine.EnableLockOn();
+  heroine.SpawnPlayer(176.7f, 20.8f, 83.4f);
+  heroine.SetPlayerRotation(0, 270, 0);
+  Sprite(5000, 0, 0, 5000);
+  while (LoopRunning()) {
+    HideSprite(5000);
+    HudShown = 1;
+    heroine.UpdatePlayer();
+    heroine.UpdateCamera();
+    heroine.CullObjects();
+    heroine.UpdateRoot();
+    if (rt::engine().presentedFrames + 1 == kDoorFrame) {
+      heroine.DespawnPlayer();
+      heroine.SpawnPlayer(-2600, 10, 347);
+      heroine.SetPlayerRotation(0, 90, 0);
+    }
+    Sync();
+    CullCursor = 3;
+  }
+}
+
+TEST(HeroineDoor, ADoorRespawnKeepsTheRaisedMaximaAndRefillsThem) {
+  Scenario s;
+  s.input.close(kDoorFrame + 10);
+  s.at(20, [](const rt::PresentedFrame&) {
+    // As the level-3 bonuses leave her.
+    PlayerLevel = 3;
+    PlayerMaxHealth = PlayerMaxMana = 1500;
+    PlayerHealth = 950;
+    PlayerMana = 300;
+    DamageBase = 43;
+    Gold = 77;
+    SetObjectRadius(1098, 7.5f);  // marks the first mirror image
+  });
+  auto seen = std::make_shared<std::vector<std::pair<int, bool>>>();  // frame, title background shown
+  s.every([seen](const rt::PresentedFrame& f) { seen->push_back({f.index, f.findSprite(5000) != nullptr}); });
+  // The door's three loading screens are frames 40 to 42.
+  s.at(kDoorFrame + 2, [](const rt::PresentedFrame& f) {
+    EXPECT_TRUE(f.findText("Loading: spells"));
+    EXPECT_EQ(gameValue<std::uint8_t>("Player.Spawned"), 1);
+    EXPECT_EQ(PlayerMaxHealth, 1500);
+    EXPECT_EQ(PlayerMaxMana, 1500);
+    EXPECT_EQ(PlayerHealth, 1500);
+    EXPECT_EQ(PlayerMana, 1500);
+    EXPECT_EQ(PlayerLevel, 3);
+    EXPECT_EQ(DamageBase, 43);
+    EXPECT_EQ(Gold, 77);
+    EXPECT_EQ(object(1000).position, glm::vec3(-2600, 10.5f, 347));
+    EXPECT_FLOAT_EQ(object(1098).radius, 7.5f) << "the mirror images are not made again";
+    rt::CollisionEntryView entry;
+    EXPECT_TRUE(rt::viewCollisionEntry(rt::collisionSystem(rt::engine()), 1000, entry));
+  });
+  s.at(kDoorFrame + 3, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(object(1000).angles.y, 90); });
+  s.at(kDoorFrame + 8, [](const rt::PresentedFrame&) {
+    EXPECT_FLOAT_EQ(gameValue<float>("Player.PosX"), -2600);
+    EXPECT_FLOAT_EQ(gameValue<float>("Player.AngleY"), 90);
+    EXPECT_EQ(PlayerHealth, 1500);
+  });
+  s.after([seen](const rt::HeadlessResult&) {
+    int shown = 0;
+    for (auto [frame, visible] : *seen)
+      if (visible) {
+        ++shown;
+        EXPECT_EQ(frame, kDoorFrame + 3) << "the frame right after the door's loading screens";
+      }
+    EXPECT_EQ(shown, 1);
+  });
+  s.run(&DoorTrip);
+}
+
+TEST(HeroineWakeUp, SheWakesAtTheCampOnItsGroundWithTheWakeUpHeading) {
+  Scenario s;
+  play(s);
+  s.input.close(70);
+  constexpr int kKnockOut = 30, kWakeUp = 50;
+  s.at(10, [](const rt::PresentedFrame&) {
+    standAt(150, 660, 0);  // Rothgar's clearing, at 16.8
+    SelectedTarget = 509;  // to her north
+    TargetX = 150;
+    TargetY = 16.8f;
+    TargetZ = 670;
+  });
+  s.at(kKnockOut, [](const rt::PresentedFrame& f) {
+    EXPECT_EQ(WasFacingTarget, 1);
+    EXPECT_NEAR(WrapValue(gameValue<float>("Player.AngleY")), 180, 1e-3) << "facing the creature";
+    DeathState = 2;
+    Rescued = 1;
+    WakeUpTime = f.timer + 15 * (kWakeUp - kKnockOut) - 1;
+  });
+  s.at(kWakeUp, [](const rt::PresentedFrame&) {
+    EXPECT_EQ(DeathState, 0);
+    EXPECT_EQ(modelPosition(), glm::vec3(483, 3, 509)) << "the model moves with her";
+    EXPECT_FLOAT_EQ(ObjectAngleY(1000), 270) << "and turns with her";
+  });
+  s.every([](const rt::PresentedFrame& f) {
+    if (f.index <= kWakeUp) return;
+    EXPECT_FLOAT_EQ(gameValue<float>("Player.AngleY"), 270) << "frame " << f.index;
+    EXPECT_FLOAT_EQ(GroundHeight, 3) << "the camp's ground, frame " << f.index;
+    EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), 3) << "frame " << f.index;
+    EXPECT_EQ(modelPosition(), glm::vec3(483, 3, 509)) << "frame " << f.index;
+  });
+  s.run(&GameMain);
+}
+
+}  // namespace
