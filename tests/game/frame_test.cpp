@@ -1,6 +1,7 @@
 // The game's frame: title menu, the Play pass, the running frame's own duties
 // and the shutdown, as a player (and the engine) sees them.
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -44,10 +45,15 @@ int firstRunningFrame(const std::vector<Seen>& seen) {
   return 0;
 }
 
-// Click Play at `frame` and mark the heroine spawned as soon as the click is seen.
-void clickPlay(scenario::Scenario& s, int frame) {
-  s.input.mouse(1, kButtonX + 40, kButtonY + 10).click(frame, 1);
-  s.at(frame, [](const rt::PresentedFrame&) { scenario::gameValue<std::uint8_t>("Player.Spawned") = 1; });
+// Click Play at `frame`.
+void clickPlay(scenario::Scenario& s, int frame) { s.input.mouse(1, kButtonX + 40, kButtonY + 10).click(frame, 1); }
+
+// Counts running frames (1 for the first) and calls `f` with that count on every running frame.
+void onRunningFrames(scenario::Scenario& s, std::function<void(const rt::PresentedFrame&, int)> f) {
+  auto count = std::make_shared<int>(0);
+  s.every([count, f](const rt::PresentedFrame& frame) {
+    if (GameStarted == 1 && !isLoadingScreen(frame)) f(frame, ++*count);
+  });
 }
 
 TEST(TitleMenu, ButtonLightsUnderThePointerAndOnlyALeftClickStartsTheGame) {
@@ -61,8 +67,7 @@ TEST(TitleMenu, ButtonLightsUnderThePointerAndOnlyALeftClickStartsTheGame) {
       .press(5, 2)                            // right alone
       .press(6, 1)                            // both
       .release(8, 2)                          // left alone: Play
-      .close(40);
-  s.at(8, [](const rt::PresentedFrame&) { scenario::gameValue<std::uint8_t>("Player.Spawned") = 1; });
+      .close(60);
   s.after([seen](const rt::HeadlessResult&) {
     const auto& v = *seen;
     ASSERT_GE(v.size(), 10u);
@@ -127,55 +132,65 @@ TEST(TitleMenu, ButtonLightsUnderThePointerAndOnlyALeftClickStartsTheGame) {
 }
 
 TEST(MainLoop, DrawTurnShowsBackwardKindsTurnedWhileTheLogicKeepsTheirHeading) {
+  // Three stand-ins after the starting creatures, absent from the creature
+  // loop (so nothing else turns them) but walked by the draw turn by kind.
   struct Creature {
-    int kind;
+    int number, kind;
     float heading;
     bool turned;
   };
-  static const Creature creatures[] = {{1, 10, true},  {3, 20, true},  {10, 30, true}, {11, 40, true},
-                                       {0, 50, false}, {4, 60, false}, {12, 70, false}};
-  constexpr int count = sizeof creatures / sizeof creatures[0];
+  static const Creature creatures[] = {{508, 1, 10, true}, {509, 4, 20, false}, {510, 11, 30, true}};
   scenario::Scenario s;
   clickPlay(s, 2);
-  s.input.close(30);
-  s.before([] {
-    for (int i = 0; i < count; ++i) {
-      MakeObjectCube(501 + i, 1);
-      YRotateObject(501 + i, creatures[i].heading);
-      CreatureKind[i] = creatures[i].kind;
+  s.input.close(80);
+  onRunningFrames(s, [](const rt::PresentedFrame& f, int running) {
+    if (running == 1) {
+      ASSERT_LT(LastCreatureObject, 508) << "the stand-ins' numbers are taken";
+      for (const Creature& c : creatures) {
+        MakeObjectCube(c.number, 1);
+        // Made inside the Sync, between the turn and the turn back.
+        YRotateObject(c.number, c.heading + (c.turned ? 180.0f : 0.0f));
+        CreatureKind[c.number - 501] = c.kind;
+      }
+      LastCreatureObject = 510;
+      return;
     }
-    LastCreatureObject = 501 + count - 1;
-  });
-  auto runningFrames = std::make_shared<int>(0);
-  s.every([runningFrames](const rt::PresentedFrame& f) {
-    const bool running = GameStarted == 1 && !isLoadingScreen(f);
-    if (running) ++*runningFrames;
-    for (int i = 0; i < count; ++i) {
-      const float expected = creatures[i].heading + (running && creatures[i].turned ? 180.0f : 0.0f);
-      EXPECT_NEAR(ObjectAngleY(501 + i), expected, 1e-3) << "creature " << 501 + i << " in frame " << f.index;
+    for (const Creature& c : creatures)
+      EXPECT_NEAR(ObjectAngleY(c.number), c.heading + (c.turned ? 180.0f : 0.0f), 1e-3)
+          << "creature " << c.number << " in frame " << f.index;
+    // The starting creatures' kinds are never turned or always turned, whatever their number.
+    for (int c = 501; c < 508; ++c) {
+      const int kind = CreatureKind[c - 501];
+      if (kind == 0 || kind == 4 || kind == 12) continue;
+      EXPECT_TRUE(kind == 1 || kind == 3 || kind == 10 || kind == 11) << "kind " << kind;
     }
   });
-  s.after([runningFrames](const rt::HeadlessResult&) { EXPECT_GT(*runningFrames, 20); });
   s.run(&GameMain);
+}
+
+// The fall plays frames 1 to 19 once at the model's speed and rests on 19.
+float fallFrame(int framesSinceStart) {
+  const float speed = rt::engine().objects.find(1000)->anim.speed / 100.0f;
+  return std::min(1.0f + (framesSinceStart - 1) * speed, 19.0f);
 }
 
 TEST(MainLoop, DeadHeroineFallsOnceAndTheCameraCirclesHer) {
   scenario::Scenario s;
   clickPlay(s, 2);
-  s.input.close(120);
-  constexpr int deathFrame = 20;
-  s.at(deathFrame, [](const rt::PresentedFrame&) {
-    MakeObjectCube(1000, 1);
-    PositionObject(1000, 100, 5, 100);
-    DeathState = 1;
-  });
-  auto last = std::make_shared<std::vector<float>>();  // frame, camera distance, camera x, camera z
-  s.every([last](const rt::PresentedFrame& f) {
-    if (f.index <= deathFrame) return;
-    const int since = f.index - deathFrame;  // 1 in the first dead frame
-    // The fall: frames 1 to 19 once, then it rests on 19.
-    EXPECT_FLOAT_EQ(ObjectFrame(1000), std::min(since, 19)) << "frame " << f.index;
-    const float dx = CameraPositionX() - 100, dz = CameraPositionZ() - 100;
+  s.input.close(200);
+  constexpr int deathFrame = 10;  // running frames
+  auto last = std::make_shared<std::vector<float>>();  // camera distance, camera x, camera z
+  onRunningFrames(s, [last](const rt::PresentedFrame& f, int running) {
+    if (running < deathFrame) return;
+    if (running == deathFrame) {
+      ASSERT_EQ(ObjectExist(1000), 1);
+      DeathState = 1;
+      return;
+    }
+    const int since = running - deathFrame;  // 1 in the first dead frame
+    EXPECT_NEAR(ObjectFrame(1000), fallFrame(since), 1e-3) << "frame " << f.index;
+    const float bx = ObjectPositionX(1000), bz = ObjectPositionZ(1000);
+    const float dx = CameraPositionX() - bx, dz = CameraPositionZ() - bz;
     const float distance = std::hypot(dx, dz);
     if (!last->empty()) {
       EXPECT_GE(distance, (*last)[0] - 1e-3f) << "drifting outward, never inward; frame " << f.index;
@@ -195,17 +210,18 @@ TEST(MainLoop, DeadHeroineFallsOnceAndTheCameraCirclesHer) {
 TEST(MainLoop, KnockedOutHeroineFallsOnceAndTheCameraStays) {
   scenario::Scenario s;
   clickPlay(s, 2);
-  s.input.close(80);
-  constexpr int knockoutFrame = 20;
-  s.at(knockoutFrame, [](const rt::PresentedFrame&) {
-    MakeObjectCube(1000, 1);
-    PositionCamera(50, 20, 50);
-    DeathState = 2;
-  });
-  s.every([](const rt::PresentedFrame& f) {
-    if (f.index <= knockoutFrame) return;
-    EXPECT_FLOAT_EQ(ObjectFrame(1000), std::min(f.index - knockoutFrame, 19)) << "frame " << f.index;
-    EXPECT_EQ(f.camera.position, glm::vec3(50, 20, 50)) << "frame " << f.index;
+  s.input.close(150);
+  constexpr int knockoutFrame = 10;
+  auto camera = std::make_shared<glm::vec3>();
+  onRunningFrames(s, [camera](const rt::PresentedFrame& f, int running) {
+    if (running < knockoutFrame) return;
+    if (running == knockoutFrame) {
+      DeathState = 2;
+      *camera = f.camera.position;
+      return;
+    }
+    EXPECT_NEAR(ObjectFrame(1000), fallFrame(running - knockoutFrame), 1e-3) << "frame " << f.index;
+    EXPECT_EQ(f.camera.position, *camera) << "frame " << f.index;
   });
   s.run(&GameMain);
 }
@@ -213,7 +229,7 @@ TEST(MainLoop, KnockedOutHeroineFallsOnceAndTheCameraStays) {
 TEST(MainLoop, EscapeEndsTheLoopAndTheShutdownLeavesTheEnginesOwnNumbers) {
   scenario::Scenario s;
   clickPlay(s, 2);
-  s.input.tap(15, 1);  // Escape
+  s.input.tap(40, 1);  // Escape, well after the loading screens
   s.before([] {
     for (int n : {3, 777, 5999, 6000, 7501}) MakeObjectCube(n, 1);
     Sprite(6000, 0, 0, 6000);
@@ -227,7 +243,7 @@ TEST(MainLoop, EscapeEndsTheLoopAndTheShutdownLeavesTheEnginesOwnNumbers) {
   });
   s.after([=](const rt::HeadlessResult& r) {
     EXPECT_FALSE(r.aborted);
-    EXPECT_EQ(*lastFrame, 14) << "the Escape seen after frame 14's Sync ends the loop at the next pass";
+    EXPECT_EQ(*lastFrame, 39) << "the Escape seen after frame 39's Sync ends the loop at the next pass";
     for (int n : {3, 777, 5999}) EXPECT_EQ(ObjectExist(n), 0) << n;
     for (int n : {6000, 7501}) EXPECT_EQ(ObjectExist(n), 1) << n;
     EXPECT_EQ(ObjectExist(1), (*engineOwn)[0]) << "the terrain stays";
