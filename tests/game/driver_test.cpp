@@ -18,7 +18,8 @@ struct DriverRun {
 
 DriverRun runDriver(const std::string& args) {
   DriverRun r;
-  const std::string cmd = std::string(VDRIVER_PATH) + " " + args + " 2>&1";
+  // The game runs from the build folder, which holds the stand-in Assets/.
+  const std::string cmd = std::string(VDRIVER_PATH) + " " + args + " --assets " + VALDREN_BUILD_DIR + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   char buf[4096];
