@@ -65,13 +65,16 @@ rt::FrameCapture RenderRig::sync(const std::string& name) {
   backend_->onCapture = nullptr;
   EXPECT_EQ(picture.width, 1024);
   EXPECT_EQ(picture.height, 768);
-  if (!picture.rgba.empty()) {
-    const std::filesystem::path dir = VALDREN_RENDER_ARTIFACTS;
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / (name + ".png")).string();
-    stbi_write_png(file.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4);
-  }
+  savePicture(picture, name);
   return picture;
+}
+
+void savePicture(const rt::FrameCapture& c, const std::string& name) {
+  if (c.rgba.empty()) return;
+  const std::filesystem::path dir = VALDREN_RENDER_ARTIFACTS;
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / (name + ".png")).string();
+  stbi_write_png(file.c_str(), c.width, c.height, 4, c.rgba.data(), c.width * 4);
 }
 
 Colour at(const rt::FrameCapture& c, int x, int y) {

@@ -44,6 +44,9 @@ class RenderRig {
   std::vector<std::string> errors_;
 };
 
+// Saves a picture as artifacts/<name>.png.
+void savePicture(const rt::FrameCapture& c, const std::string& name);
+
 Colour at(const rt::FrameCapture& c, int x, int y);
 
 // Whether the pixel is within `tolerance` of the colour on every channel.
