@@ -5,10 +5,11 @@
 // engine start to the first presented frame.
 //
 // The scene comes from the stand-in assets in the build folder when they are
-// there (otherwise from pictures and a height map made here). To measure the
-// game itself instead, replace buildScene/perFrame with GameMain driven by an
-// input script (engine().inputScript) that clicks Play; GameMain can run
-// once per process, so such a benchmark takes one iteration.
+// there (otherwise from pictures and a height map made here).
+//
+// BM_Game measures the game itself: GameMain from launch to its title menu,
+// then a click on Play and the running frames. The game's globals start
+// fresh once per process, so it runs one iteration, once.
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "game/flow/game_main.h"
 #include "runtime/backend/sdl/sdl_backend.h"
 #include "runtime/core/engine_state.h"
 
@@ -202,6 +204,55 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_Game(benchmark::State& state) {
+  static bool ran = false;
+  if (ran || !haveAssets()) {
+    state.SkipWithError(ran ? "GameMain runs once per process" : "no stand-in assets in the build folder");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  ran = true;
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+  };
+  constexpr int kWarmUp = 150, kTimed = 300;
+  double titleMs = 0, runningMs = 0;
+  for (auto _ : state) {
+    const Clock::time_point launch = Clock::now();
+    startWindowEngine();
+    rt::Engine& e = rt::engine();
+    // Onto the Play button and a click, as a player would.
+    e.inputScript = [&e](int frame, rt::InputState& in) {
+      if (const rt::SpriteState* play = e.sprites.find(5001); play && frame >= 5) {
+        in.mouseX = play->x + 45;
+        in.mouseY = play->y + 12;
+      }
+      in.buttons = frame >= 8 && frame < 11 ? 1 : 0;
+    };
+    int firstRunning = 0;
+    Clock::time_point timedFrom;
+    e.frameObservers.push_back([&](const rt::PresentedFrame& f) {
+      if (f.index == 1) titleMs = ms(launch, Clock::now());
+      const bool covered = f.findPasted(5000) || f.findSprite(5000) || f.findSprite(5003) || f.findPasted(5003);
+      if (!covered && !firstRunning && f.index > 3) firstRunning = f.index;
+      if (firstRunning && f.index == firstRunning + kWarmUp) timedFrom = Clock::now();
+      if (firstRunning && f.index == firstRunning + kWarmUp + kTimed) {
+        runningMs = ms(timedFrom, Clock::now()) / kTimed;
+        e.input.closeRequested = true;
+      }
+      if (f.index > 5000) e.input.closeRequested = true;
+    });
+    GameMain();
+    rt::stopEngine();
+    state.SetIterationTime(runningMs / 1000);
+  }
+  state.counters["launch_to_title_ms"] = titleMs;
+  state.counters["running_fps"] = runningMs > 0 ? 1000 / runningMs : 0;
+}
+BENCHMARK(BM_Game)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The benchmarks run from the build folder, where the stand-in assets are.
 [[maybe_unused]] const bool inBuildFolder = [] { return chdir(VALDREN_BUILD_DIR) == 0; }();
