@@ -2,6 +2,7 @@
 // hit and rooted, animated, followed by the camera, with far scenery culled,
 // through a dungeon door and a wake-up at the camp.
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,9 +39,6 @@ using scenario::Scenario;
 
 constexpr int kButtonX = 462, kButtonY = 284;  // the Play button on 1024 x 768
 constexpr int kClickFrame = 2;
-// The Play pass presents the woodland screen and her three loading screens,
-// then runs on into the first running frame.
-constexpr int kFirstRunningFrame = 7;
 constexpr int kW = 17, kS = 31, kA = 30, kD = 32, kSpace = 57, kTab = 15, kLeftShift = 42;
 constexpr float kMeadowX = 176.7f, kMeadowZ = 83.4f;  // the start meadow, flat at 16.8
 constexpr float kMeadowHeight = 16.8f;
@@ -48,11 +46,68 @@ constexpr float kMeadowHeight = 16.8f;
 // falls there stay clear of the terrain mesh, which is felt from 18 up.
 constexpr float kBasinX = 505, kBasinZ = 455, kBasinHeight = 3;
 
-// Clicks Play. No creature is selected (the targeting pass would turn the starting 0 into 1000).
-void play(Scenario& s) {
-  s.input.mouse(1, kButtonX + 40, kButtonY + 10).click(kClickFrame, 1);
-  s.before([] { SelectedTarget = 1000; });
+bool isLoadingScreen(const rt::PresentedFrame& f) {
+  for (const auto& t : f.texts)
+    if (t.text.rfind("Loading: ", 0) == 0) return true;
+  return false;
 }
+
+void clickPlay(Scenario& s) { s.input.mouse(1, kButtonX + 40, kButtonY + 10).click(kClickFrame, 1); }
+
+// The presented frame of the first running frame: before it the Play pass and
+// the world's first loading present their screens. Measured once.
+int firstRunningFrame() {
+  static const int frame = [] {
+    const std::string file = ::testing::TempDir() + "heroine_first_running_frame";
+    Scenario s;
+    clickPlay(s);
+    s.input.close(80);
+    auto found = std::make_shared<int>(0);
+    s.every([found](const rt::PresentedFrame& f) {
+      if (*found == 0 && GameStarted == 1 && !isLoadingScreen(f)) *found = f.index;
+    });
+    s.after([found, file](const rt::HeadlessResult&) { std::ofstream(file) << *found; });
+    s.run(&GameMain);
+    int n = 0;
+    std::ifstream(file) >> n;
+    EXPECT_GT(n, kClickFrame) << "no running frame after Play";
+    return n;
+  }();
+  return frame;
+}
+
+// A run of the game with Play clicked, its frames counted from the first
+// running frame (frame 1). No creature is selected (the targeting pass would
+// turn the starting 0 into 1000).
+class Play : public Scenario {
+ public:
+  Play() : base_(firstRunningFrame() - 1) {
+    clickPlay(*this);
+    before([] { SelectedTarget = 1000; });
+  }
+  Play& mouse(int frame, int x, int y) { return input.mouse(base_ + frame, x, y), *this; }
+  Play& press(int frame, int button) { return input.press(base_ + frame, button), *this; }
+  Play& release(int frame, int button) { return input.release(base_ + frame, button), *this; }
+  Play& keyDown(int frame, int key) { return input.keyDown(base_ + frame, key), *this; }
+  Play& keyUp(int frame, int key) { return input.keyUp(base_ + frame, key), *this; }
+  Play& tap(int frame, int key, int frames = 2) { return input.tap(base_ + frame, key, frames), *this; }
+  Play& close(int frame) { return input.close(base_ + frame), *this; }
+  Play& at(int frame, scenario::FrameCheck check) { return Scenario::at(base_ + frame, std::move(check)), *this; }
+  // Every running frame, with its index counted from the first.
+  Play& every(scenario::FrameCheck check) {
+    Scenario::every([base = base_, check](const rt::PresentedFrame& f) {
+      if (f.index <= base) return;
+      rt::PresentedFrame counted = f;
+      counted.index -= base;
+      check(counted);
+    });
+    return *this;
+  }
+  void run() const { Scenario::run(&GameMain); }
+
+ private:
+  int base_;
+};
 
 struct Pose {
   float x, y, z, angle;
@@ -96,14 +151,16 @@ glm::vec3 modelPosition() { return {ObjectPositionX(1000), ObjectPositionY(1000)
 // --- spawning ---------------------------------------------------------------------------
 
 TEST(HeroineSpawn, PlaySpawnsHerWithHerObjectsAndStartingStatistics) {
-  Scenario s;
-  play(s);
-  s.input.close(kFirstRunningFrame + 2);
-  s.at(3, [](const rt::PresentedFrame&) { EXPECT_EQ(PlayerHealth, 0) << "no life before the spawn"; });
+  Play s;
+  s.close(3);
+  // The Play pass: the woodland screen (3), then her own three.
+  s.Scenario::at(3, [](const rt::PresentedFrame&) { EXPECT_EQ(PlayerHealth, 0) << "no life before the spawn"; });
   const char* captions[] = {"Loading: playerObj", "Loading: playerWeapons", "Loading: spells"};
   for (int i = 0; i < 3; ++i)
-    s.at(4 + i, [caption = captions[i]](const rt::PresentedFrame& f) { EXPECT_TRUE(f.findText(caption)) << caption; });
-  s.at(kFirstRunningFrame, [](const rt::PresentedFrame&) {
+    s.Scenario::at(4 + i, [caption = captions[i]](const rt::PresentedFrame& f) {
+      EXPECT_TRUE(f.findText(caption)) << caption;
+    });
+  s.at(1, [](const rt::PresentedFrame&) {
     EXPECT_EQ(gameValue<std::uint8_t>("Player.Spawned"), 1);
     EXPECT_FLOAT_EQ(gameValue<float>("Player.PosX"), 176.7f);
     EXPECT_FLOAT_EQ(gameValue<float>("Player.PosZ"), 83.4f);
@@ -167,17 +224,16 @@ TEST(HeroineSpawn, PlaySpawnsHerWithHerObjectsAndStartingStatistics) {
     EXPECT_FLOAT_EQ(MpPotions, 12.0f);
     EXPECT_FLOAT_EQ(CameraHeight, 10.0f);
   });
-  s.run(&GameMain);
+  s.run();
 }
 
 TEST(HeroineSpawn, CompanionsFollowTheModelOneFrameBehind) {
-  Scenario s;
-  play(s);
-  s.input.keyDown(12, kW).close(30);
-  s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  Play s;
+  s.keyDown(6, kW).close(24);
+  s.at(4, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
   auto previous = std::make_shared<glm::vec3>();
   s.every([previous](const rt::PresentedFrame& f) {
-    if (f.index >= 14) {
+    if (f.index >= 8) {
       const glm::vec3 m = *previous;
       EXPECT_EQ(object(1333).position, m + glm::vec3(0, 5, 0)) << "frame " << f.index;
       EXPECT_EQ(object(1012).position, m) << "frame " << f.index;
@@ -191,15 +247,15 @@ TEST(HeroineSpawn, CompanionsFollowTheModelOneFrameBehind) {
     *previous = modelPosition();
   });
   // The images take her pose as it was when the step ran; the frame then advances alike.
-  s.at(20, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(ObjectFrame(1098), ObjectFrame(1000)); });
-  s.run(&GameMain);
+  s.at(14, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(ObjectFrame(1098), ObjectFrame(1000)); });
+  s.run();
 }
 
 // --- movement -------------------------------------------------------------------------------
 
 struct MoveRow {
   const char* name;
-  std::function<void(rt::InputScript&)> input;  // from frame 12 on
+  std::function<void(Play&)> input;  // from frame 6 on
   float dx, dz, turn;                            // per frame, heading 270 at the start
   char anim;
 };
@@ -208,40 +264,39 @@ TEST(HeroineMovement, KeysAndMouseMoveAndTurnHerByFixedStepsPerFrame) {
   // Heading 270: W walks toward +x (against the look vector), S toward -x; a
   // strafe to the left (A) walks at heading + 90, here toward +z.
   const std::vector<MoveRow> rows = {
-      {"W", [](rt::InputScript& in) { in.keyDown(12, kW); }, 0.3f, 0, 0, 'a'},
-      {"S", [](rt::InputScript& in) { in.keyDown(12, kS); }, -0.1f, 0, 0, 'a'},
-      {"W and S", [](rt::InputScript& in) { in.keyDown(12, kW).keyDown(12, kS); }, 0.2f, 0, 0, 'a'},
-      {"A", [](rt::InputScript& in) { in.keyDown(12, kA); }, 0, 0, -3, 'a'},
-      {"D", [](rt::InputScript& in) { in.keyDown(12, kD); }, 0, 0, 3, 'a'},
+      {"W", [](Play& in) { in.keyDown(6, kW); }, 0.3f, 0, 0, 'a'},
+      {"S", [](Play& in) { in.keyDown(6, kS); }, -0.1f, 0, 0, 'a'},
+      {"W and S", [](Play& in) { in.keyDown(6, kW).keyDown(6, kS); }, 0.2f, 0, 0, 'a'},
+      {"A", [](Play& in) { in.keyDown(6, kA); }, 0, 0, -3, 'a'},
+      {"D", [](Play& in) { in.keyDown(6, kD); }, 0, 0, 3, 'a'},
       {"right button, mouse right",
-       [](rt::InputScript& in) {
+       [](Play& in) {
          // Farther every frame: the turn stays 3 degrees.
-         in.press(12, 2);
-         for (int f = 12; f < 40; ++f) in.mouse(f, 100 + f * f / 2, 400);
+         in.press(6, 2);
+         for (int f = 6; f < 34; ++f) in.mouse(f, 100 + f * f / 2, 400);
        },
        0, 0, 3, 'z'},
       {"right button, mouse left",
-       [](rt::InputScript& in) {
-         in.press(12, 2);
-         for (int f = 12; f < 40; ++f) in.mouse(f, 900 - 5 * f, 400);
+       [](Play& in) {
+         in.press(6, 2);
+         for (int f = 6; f < 34; ++f) in.mouse(f, 900 - 5 * f, 400);
        },
        0, 0, -3, 'z'},
-      {"right button and A", [](rt::InputScript& in) { in.press(12, 2).keyDown(12, kA); }, 0, 0.1f, 0, 'c'},
-      {"right button and D", [](rt::InputScript& in) { in.press(12, 2).keyDown(12, kD); }, 0, -0.1f, 0, 'd'},
+      {"right button and A", [](Play& in) { in.press(6, 2).keyDown(6, kA); }, 0, 0.1f, 0, 'c'},
+      {"right button and D", [](Play& in) { in.press(6, 2).keyDown(6, kD); }, 0, -0.1f, 0, 'd'},
   };
   for (const MoveRow& row : rows) {
     SCOPED_TRACE(row.name);
-    Scenario s;
-    play(s);
+    Play s;
     // A mouse-look frame at 10 leaves the pointer's last position at (600, 400).
-    s.input.mouse(9, 600, 400).press(10, 2).release(11, 2);
-    row.input(s.input);
-    s.input.close(40);
-    s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+    s.mouse(3, 600, 400).press(4, 2).release(5, 2);
+    row.input(s);
+    s.close(34);
+    s.at(4, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
     auto last = std::make_shared<Pose>();
     s.every([row, last](const rt::PresentedFrame& f) {
       const Pose now = pose();
-      if (f.index >= 13) {
+      if (f.index >= 7) {
         EXPECT_NEAR(now.x - last->x, row.dx, 1e-4) << "frame " << f.index;
         EXPECT_NEAR(now.z - last->z, row.dz, 1e-4) << "frame " << f.index;
         EXPECT_NEAR(turnBetween(last->angle, now.angle), row.turn, 1e-3) << "frame " << f.index;
@@ -250,19 +305,18 @@ TEST(HeroineMovement, KeysAndMouseMoveAndTurnHerByFixedStepsPerFrame) {
       }
       *last = now;
     });
-    s.run(&GameMain);
+    s.run();
   }
 }
 
 TEST(HeroineMovement, BothButtonsStrafeAndTurnTogether) {
-  Scenario s;
-  play(s);
-  s.input.mouse(11, 600, 400).press(12, 1).press(12, 2).keyDown(12, kA).close(30);
-  s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  Play s;
+  s.mouse(5, 600, 400).press(6, 1).press(6, 2).keyDown(6, kA).close(24);
+  s.at(4, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
   auto last = std::make_shared<Pose>();
   s.every([last](const rt::PresentedFrame& f) {
     const Pose now = pose();
-    if (f.index >= 13) {
+    if (f.index >= 7) {
       // The strafe at the frame's heading, then the key turn.
       EXPECT_NEAR(now.x, NewXValue(last->x, last->angle + 90, 0.1f), 1e-4) << "frame " << f.index;
       EXPECT_NEAR(now.z, NewZValue(last->z, last->angle + 90, 0.1f), 1e-4) << "frame " << f.index;
@@ -270,50 +324,48 @@ TEST(HeroineMovement, BothButtonsStrafeAndTurnTogether) {
     }
     *last = now;
   });
-  s.run(&GameMain);
+  s.run();
 }
 
 TEST(HeroineMovement, MouseDragsTheCameraHeightWithinItsBounds) {
-  Scenario s;
-  play(s);
-  s.input.mouse(11, 500, 400).press(12, 2);
+  Play s;
+  s.mouse(5, 500, 400).press(6, 2);
   // Down for 5 frames (up from 10: capped at once), then up for 40 frames.
-  for (int f = 12; f < 17; ++f) s.input.mouse(f, 500, 400 + f);
-  for (int f = 17; f < 57; ++f) s.input.mouse(f, 500, 400 - f);
-  s.input.close(58);
-  s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
-  s.at(12, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(CameraHeight, 9.99f); });
-  s.at(16, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(CameraHeight, 9.99f); });
-  s.at(17, [](const rt::PresentedFrame&) { EXPECT_NEAR(CameraHeight, 9.69f, 1e-4); });
-  s.at(20, [](const rt::PresentedFrame&) { EXPECT_NEAR(CameraHeight, 8.79f, 1e-4); });
-  s.at(56, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(CameraHeight, 0.01f); });
-  s.run(&GameMain);
+  for (int f = 6; f < 11; ++f) s.mouse(f, 500, 400 + f);
+  for (int f = 11; f < 51; ++f) s.mouse(f, 500, 400 - f);
+  s.close(52);
+  s.at(4, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  s.at(6, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(CameraHeight, 9.99f); });
+  s.at(10, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(CameraHeight, 9.99f); });
+  s.at(11, [](const rt::PresentedFrame&) { EXPECT_NEAR(CameraHeight, 9.69f, 1e-4); });
+  s.at(14, [](const rt::PresentedFrame&) { EXPECT_NEAR(CameraHeight, 8.79f, 1e-4); });
+  s.at(50, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(CameraHeight, 0.01f); });
+  s.run();
 }
 
 TEST(HeroineMovement, TabTogglesLockOnOnlyWithATargetAndLockOnFacesAndStrafes) {
-  Scenario s;
-  play(s);
+  Play s;
   // Tab without a target, then a creature north of her is selected at frame
   // 20; Tab at 30 (off) and 40 (on); A held from 45; deselected at 60.
-  s.input.tap(14, kTab).tap(30, kTab).tap(40, kTab).keyDown(45, kA).keyUp(55, kA).close(70);
-  s.at(10, [](const rt::PresentedFrame&) { standAt(200, 90, 270); });
-  s.at(16, [](const rt::PresentedFrame&) { EXPECT_EQ(gameValue<std::uint8_t>("Player.LockOnEnabled"), 1); });
-  s.at(20, [](const rt::PresentedFrame&) {
+  s.tap(8, kTab).tap(24, kTab).tap(34, kTab).keyDown(39, kA).keyUp(49, kA).close(64);
+  s.at(4, [](const rt::PresentedFrame&) { standAt(200, 90, 270); });
+  s.at(10, [](const rt::PresentedFrame&) { EXPECT_EQ(gameValue<std::uint8_t>("Player.LockOnEnabled"), 1); });
+  s.at(14, [](const rt::PresentedFrame&) {
     SelectedTarget = 501;
     TargetX = 200;
     TargetY = kMeadowHeight;
     TargetZ = 110;
   });
-  s.at(25, [](const rt::PresentedFrame&) {
+  s.at(19, [](const rt::PresentedFrame&) {
     // Her front (the way W walks) is toward the creature.
     EXPECT_NEAR(WrapValue(gameValue<float>("Player.AngleY")), 180, 1e-3);
     EXPECT_EQ(WasFacingTarget, 1);
   });
-  s.at(32, [](const rt::PresentedFrame&) { EXPECT_EQ(gameValue<std::uint8_t>("Player.LockOnEnabled"), 0); });
-  s.at(42, [](const rt::PresentedFrame&) { EXPECT_EQ(gameValue<std::uint8_t>("Player.LockOnEnabled"), 1); });
+  s.at(26, [](const rt::PresentedFrame&) { EXPECT_EQ(gameValue<std::uint8_t>("Player.LockOnEnabled"), 0); });
+  s.at(36, [](const rt::PresentedFrame&) { EXPECT_EQ(gameValue<std::uint8_t>("Player.LockOnEnabled"), 1); });
   auto startX = std::make_shared<float>();
-  s.at(45, [startX](const rt::PresentedFrame&) { *startX = gameValue<float>("Player.PosX"); });
-  s.at(50, [startX](const rt::PresentedFrame&) {
+  s.at(39, [startX](const rt::PresentedFrame&) { *startX = gameValue<float>("Player.PosX"); });
+  s.at(44, [startX](const rt::PresentedFrame&) {
     // Facing about heading 180, A strafes toward -x, 0.1 a frame, and she
     // keeps facing the creature as she goes.
     EXPECT_NEAR(gameValue<float>("Player.PosX") - *startX, -0.5f, 1e-3);
@@ -322,12 +374,12 @@ TEST(HeroineMovement, TabTogglesLockOnOnlyWithATargetAndLockOnFacesAndStrafes) {
     const float toTarget = std::atan2(TargetX - m.x, TargetZ - m.z) * 180 / 3.14159265f;
     EXPECT_NEAR(turnBetween(toTarget + 180, gameValue<float>("Player.AngleY")), 0, 1e-3);
   });
-  s.at(60, [](const rt::PresentedFrame&) { SelectedTarget = 1000; });
-  s.at(65, [](const rt::PresentedFrame&) {
+  s.at(54, [](const rt::PresentedFrame&) { SelectedTarget = 1000; });
+  s.at(59, [](const rt::PresentedFrame&) {
     EXPECT_NEAR(WrapValue(gameValue<float>("Player.AngleY")), WrapValue(ObjectAngleY(1000)), 1e-3);
     EXPECT_EQ(WasFacingTarget, 0);
   });
-  s.run(&GameMain);
+  s.run();
 }
 
 struct FreezeRow {
@@ -343,48 +395,46 @@ TEST(HeroineMovement, CooldownAndConversationStopHerWhileGravityGoesOn) {
   };
   for (const FreezeRow& row : rows) {
     SCOPED_TRACE(row.name);
-    Scenario s;
-    play(s);
+    Play s;
     // Mid-air at frame 20, frozen; every input held from 21.
-    s.input.mouse(20, 600, 400).keyDown(21, kW).keyDown(21, kA).keyDown(21, kSpace).press(21, 2);
-    for (int f = 21; f < 60; ++f) s.input.mouse(f, 600 + f, 400 + f);
-    s.input.tap(30, kLeftShift).close(60);
-    s.at(10, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
-    s.at(20, [row](const rt::PresentedFrame&) {
+    s.mouse(14, 600, 400).keyDown(15, kW).keyDown(15, kA).keyDown(15, kSpace).press(15, 2);
+    for (int f = 15; f < 54; ++f) s.mouse(f, 600 + f, 400 + f);
+    s.tap(24, kLeftShift).close(54);
+    s.at(4, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
+    s.at(14, [row](const rt::PresentedFrame&) {
       gameValue<float>("Player.PosY") = kBasinHeight + 5;
       row.freeze();
     });
     s.every([row](const rt::PresentedFrame& f) {
-      if (f.index <= 20) return;
+      if (f.index <= 14) return;
       const Pose p = pose();
       EXPECT_FLOAT_EQ(p.x, kBasinX) << "frame " << f.index;
       EXPECT_FLOAT_EQ(p.z, kBasinZ) << "frame " << f.index;
       EXPECT_FLOAT_EQ(p.angle, 270) << "frame " << f.index;
       EXPECT_FLOAT_EQ(CameraHeight, 10) << "frame " << f.index;
       EXPECT_EQ(JumpUntil, 0) << "frame " << f.index;
-      if (f.index == 30) EXPECT_EQ(MoveAnimFirst, row.walkToggleRuns ? 235 : 300);
+      if (f.index == 24) EXPECT_EQ(MoveAnimFirst, row.walkToggleRuns ? 235 : 300);
     });
-    s.at(23, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), kBasinHeight + 2); });
-    s.at(26, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), kBasinHeight); });
-    s.run(&GameMain);
+    s.at(17, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), kBasinHeight + 2); });
+    s.at(20, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), kBasinHeight); });
+    s.run();
   }
 }
 
 // --- jumping and falling --------------------------------------------------------------------
 
 TEST(HeroineJump, AFlatJumpRisesTwentyFourFramesAndLandsWithoutHarm) {
-  Scenario s;
-  play(s);
+  Play s;
   // Space held for 100 frames: one jump.
-  s.input.keyDown(20, kSpace).keyUp(120, kSpace).close(125);
-  s.at(10, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
+  s.keyDown(14, kSpace).keyUp(114, kSpace).close(119);
+  s.at(4, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
   auto heights = std::make_shared<std::vector<float>>();
   s.every([heights](const rt::PresentedFrame& f) {
-    if (f.index >= 19) heights->push_back(gameValue<float>("Player.PosY"));
-    if (f.index == 20) EXPECT_EQ(object(1000).anim.first, 190) << "the jump range from its first frame";
+    if (f.index >= 13) heights->push_back(gameValue<float>("Player.PosY"));
+    if (f.index == 14) EXPECT_EQ(object(1000).anim.first, 190) << "the jump range from its first frame";
   });
   s.after([heights](const rt::HeadlessResult&) {
-    const std::vector<float>& h = *heights;  // h[0] is frame 19, h[k] the jump's k-th frame
+    const std::vector<float>& h = *heights;  // h[0] is frame 13, h[k] the jump's k-th frame
     ASSERT_GT(h.size(), 100u);
     for (int k = 1; k <= 24; ++k) EXPECT_GT(h[k], h[k - 1]) << "rising in its frame " << k;
     EXPECT_NEAR(h[25], h[24], 1e-4) << "the top";
@@ -393,31 +443,30 @@ TEST(HeroineJump, AFlatJumpRisesTwentyFourFramesAndLandsWithoutHarm) {
     // Down again in its 49th frame, give or take the rounding of 49 float steps.
     EXPECT_GT(h[48], kBasinHeight + 0.4f);
     EXPECT_NEAR(h[49], kBasinHeight, 1e-3);
-    for (std::size_t k = 50; k < h.size(); ++k) EXPECT_FLOAT_EQ(h[k], kBasinHeight) << "frame " << 19 + k;
+    for (std::size_t k = 50; k < h.size(); ++k) EXPECT_FLOAT_EQ(h[k], kBasinHeight) << "frame " << 13 + k;
     EXPECT_EQ(PlayerHealth, 1000);
   });
-  s.run(&GameMain);
+  s.run();
 }
 
 TEST(HeroineJump, AFlatJumpIsHarmlessAtALowerFrameRateToo) {
   // At 30 ms a frame the jump's 1050 ms end in the air and she falls the rest;
   // counted in milliseconds the landing would come more than 850 ms after the
   // jump began.
-  Scenario s;
+  Play s;
   s.stepMs = 30;
-  play(s);
-  s.input.tap(20, kSpace).close(100);
-  s.at(10, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
+  s.tap(14, kSpace).close(94);
+  s.at(4, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
   auto landedAt = std::make_shared<int>(0);
   s.every([landedAt](const rt::PresentedFrame& f) {
-    if (f.index > 25 && *landedAt == 0 && gameValue<float>("Player.PosY") == kBasinHeight) *landedAt = f.index;
+    if (f.index > 19 && *landedAt == 0 && gameValue<float>("Player.PosY") == kBasinHeight) *landedAt = f.index;
   });
   s.after([landedAt](const rt::HeadlessResult&) {
     ASSERT_GT(*landedAt, 0);
-    EXPECT_GT((*landedAt - 20) * 30, 850) << "long enough in milliseconds to have hurt";
+    EXPECT_GT((*landedAt - 14) * 30, 850) << "long enough in milliseconds to have hurt";
     EXPECT_EQ(PlayerHealth, 1000);
   });
-  s.run(&GameMain);
+  s.run();
 }
 
 struct FallRow {
@@ -431,17 +480,16 @@ TEST(HeroineJump, FallDamageDependsOnFramesInTheAirAndOnlyTheLargestApplies) {
   const FallRow rows[] = {{2, true, 0}, {10, true, 55}, {30, true, 333}, {60, true, 666}, {60, false, 0}};
   for (const FallRow& row : rows) {
     SCOPED_TRACE(std::to_string(row.height) + (row.jump ? " with a jump" : " without"));
-    Scenario s;
-    play(s);
-    if (row.jump) s.input.tap(21, kSpace);
-    s.input.close(200);
-    s.at(10, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
-    s.at(20, [row](const rt::PresentedFrame&) { gameValue<float>("Player.PosY") += row.height; });
-    s.at(199, [row](const rt::PresentedFrame&) {
+    Play s;
+    if (row.jump) s.tap(15, kSpace);
+    s.close(194);
+    s.at(4, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
+    s.at(14, [row](const rt::PresentedFrame&) { gameValue<float>("Player.PosY") += row.height; });
+    s.at(193, [row](const rt::PresentedFrame&) {
       EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), kBasinHeight) << "landed";
       EXPECT_EQ(PlayerHealth, 1000 - row.damage);
     });
-    s.run(&GameMain);
+    s.run();
   }
 }
 
@@ -462,23 +510,22 @@ TEST(HeroineGround, SheStandsOnTheTerrainBelowEighteenAndOnItsMeshAbove) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Scenario s;
-    play(s);
-    s.input.close(60);
-    s.at(10, [row](const rt::PresentedFrame&) {
+    Play s;
+    s.close(54);
+    s.at(4, [row](const rt::PresentedFrame&) {
       standAt(row.x, row.z, 270);
       gameValue<float>("Player.PosY") += row.drop;
       InDungeon = row.dungeon;
     });
     if (row.drop > 0)
-      s.at(11, [](const rt::PresentedFrame&) {
+      s.at(5, [](const rt::PresentedFrame&) {
         // Falling above 18 she is drawn 2.5 lower as well.
         EXPECT_EQ(PlayerFalling, 1);
         EXPECT_FLOAT_EQ(ObjectPositionY(1000), PlayerY);
         EXPECT_FLOAT_EQ(PlayerY + 2.5f, gameValue<float>("Player.PosY") + 1);
       });
     s.every([row](const rt::PresentedFrame& f) {
-      if (f.index < 20) return;
+      if (f.index < 14) return;
       const float ground = GetTerrainGroundHeight(1, row.x, row.z);
       const float y = gameValue<float>("Player.PosY");
       EXPECT_EQ(PlayerFalling, 0) << "frame " << f.index;
@@ -488,13 +535,12 @@ TEST(HeroineGround, SheStandsOnTheTerrainBelowEighteenAndOnItsMeshAbove) {
       if (row.flag == 10) EXPECT_FLOAT_EQ(y, ground) << "frame " << f.index;
       EXPECT_FLOAT_EQ(ObjectPositionY(1000), y - row.drawnLower) << "frame " << f.index;
     });
-    s.run(&GameMain);
+    s.run();
   }
 }
 
 TEST(HeroineGround, SheStandsOnSceneryAndSlidesAlongAWall) {
-  Scenario s;
-  play(s);
+  Play s;
   // A low platform under her, and a wall 6 units east of the meadow point
   // running north-south; she walks north-east (heading 225: W goes +x, +z).
   s.before([] {
@@ -505,21 +551,21 @@ TEST(HeroineGround, SheStandsOnSceneryAndSlidesAlongAWall) {
     PositionObject(351, kMeadowX + 6, kMeadowHeight + 6, kMeadowZ + 20);
     SC_SetupObject(351, 9, 0);
   });
-  s.input.keyDown(21, kW).keyUp(101, kW).close(130);
-  s.at(10, [](const rt::PresentedFrame&) {
+  s.keyDown(15, kW).keyUp(95, kW).close(124);
+  s.at(4, [](const rt::PresentedFrame&) {
     standAt(150, 120, 270);
     gameValue<float>("Player.PosY") = kMeadowHeight + 6;
   });
-  s.at(19, [](const rt::PresentedFrame&) {
+  s.at(13, [](const rt::PresentedFrame&) {
     EXPECT_EQ(GroundHitFlag, 0) << "the platform, not the terrain";
     EXPECT_FLOAT_EQ(GroundHeight, PlayerY);
     EXPECT_GT(gameValue<float>("Player.PosY"), kMeadowHeight + 2) << "on top of it";
     EXPECT_EQ(PlayerFalling, 0);
   });
-  s.at(20, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 225); });
+  s.at(14, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 225); });
   auto xs = std::make_shared<std::vector<Pose>>();
   s.every([xs](const rt::PresentedFrame& f) {
-    if (f.index >= 20 && f.index <= 101) xs->push_back(pose());
+    if (f.index >= 14 && f.index <= 95) xs->push_back(pose());
   });
   s.after([xs](const rt::HeadlessResult&) {
     const std::vector<Pose>& p = *xs;
@@ -532,19 +578,18 @@ TEST(HeroineGround, SheStandsOnSceneryAndSlidesAlongAWall) {
     // Along it she keeps going north.
     EXPECT_GT(p.back().z - p[40].z, 0.4f * 0.2f * 40);
   });
-  s.run(&GameMain);
+  s.run();
 }
 
 TEST(HeroineGround, SheWalksOnFromWhereTheSpawnLandsHer) {
-  Scenario s;
-  play(s);
-  s.input.keyDown(30, kW).close(61);
+  Play s;
+  s.keyDown(24, kW).close(55);
   auto start = std::make_shared<float>();
-  s.at(30, [start](const rt::PresentedFrame&) { *start = gameValue<float>("Player.PosX"); });
-  s.at(60, [start](const rt::PresentedFrame&) {
+  s.at(24, [start](const rt::PresentedFrame&) { *start = gameValue<float>("Player.PosX"); });
+  s.at(54, [start](const rt::PresentedFrame&) {
     EXPECT_GT(gameValue<float>("Player.PosX") - *start, 0.25f * 30) << "W walks her across the meadow";
   });
-  s.run(&GameMain);
+  s.run();
 }
 
 struct WallRow {
@@ -566,11 +611,10 @@ TEST(HeroineGround, OuterWallStripsRollHerBackOnBothAxes) {
   };
   for (const WallRow& row : rows) {
     SCOPED_TRACE(row.name);
-    Scenario s;
-    play(s);
-    s.input.keyDown(12, kW).close(20);
-    s.at(10, [row](const rt::PresentedFrame&) { standAt(row.x, row.z, row.heading); });
-    s.at(19, [row](const rt::PresentedFrame&) {
+    Play s;
+    s.keyDown(6, kW).close(14);
+    s.at(4, [row](const rt::PresentedFrame&) { standAt(row.x, row.z, row.heading); });
+    s.at(13, [row](const rt::PresentedFrame&) {
       const Pose p = pose();
       if (row.blocked) {
         EXPECT_FLOAT_EQ(p.x, row.x);
@@ -579,7 +623,7 @@ TEST(HeroineGround, OuterWallStripsRollHerBackOnBothAxes) {
         EXPECT_NEAR(std::hypot(p.x - row.x, p.z - row.z), 8 * 0.3f, 1e-3);
       }
     });
-    s.run(&GameMain);
+    s.run();
   }
 }
 
@@ -608,10 +652,9 @@ TEST(HeroineDamage, HitsGoThroughArmourDodgeAndStoneskinIntoTheHitTexts) {
       {"stoneskin, a small hit", 3, 0, false, 0, true, false, 0},
       {"stoneskin, artifact taken", 30, 0, false, 0, true, true, 30},
   };
-  Scenario s;
-  play(s);
-  s.input.close(40);
-  s.at(20, [&rows](const rt::PresentedFrame&) {
+  Play s;
+  s.close(34);
+  s.at(14, [&rows](const rt::PresentedFrame&) {
     for (const HitRow& row : rows) {
       SCOPED_TRACE(row.name);
       PlayerHealth = 1000;
@@ -643,7 +686,7 @@ TEST(HeroineDamage, HitsGoThroughArmourDodgeAndStoneskinIntoTheHitTexts) {
     DebugOverlayOn = 1;
   });
   // Her debug lines show the first two channels.
-  s.at(21, [](const rt::PresentedFrame& f) {
+  s.at(15, [](const rt::PresentedFrame& f) {
     ASSERT_TRUE(f.findText("pcDamage : "));
     ASSERT_TRUE(f.findText("pcDamage2 : "));
     const rt::TextItem* first = f.findText("31");
@@ -654,15 +697,14 @@ TEST(HeroineDamage, HitsGoThroughArmourDodgeAndStoneskinIntoTheHitTexts) {
     EXPECT_EQ(f.findText("32")->y, 295);
     ASSERT_TRUE(f.findText("fHeight : "));
   });
-  s.run(&GameMain);
+  s.run();
 }
 
 TEST(HeroineEffects, ARootHoldsHerForItsTimeWithTheVinesShown) {
-  Scenario s;
-  play(s);
-  constexpr int kRootFrame = 20;
-  s.input.keyDown(15, kW).keyDown(30, kD).keyUp(40, kD).close(100);
-  s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  Play s;
+  constexpr int kRootFrame = 14;
+  s.keyDown(9, kW).keyDown(24, kD).keyUp(34, kD).close(94);
+  s.at(4, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
   s.at(kRootFrame, [](const rt::PresentedFrame& f) {
     ApplyPlayerEffect(FourCharCode("rooz"), 9);
     ApplyPlayerEffect(0, 9);
@@ -677,7 +719,7 @@ TEST(HeroineEffects, ARootHoldsHerForItsTimeWithTheVinesShown) {
   auto last = std::make_shared<Pose>();
   s.every([last](const rt::PresentedFrame& f) {
     const Pose now = pose();
-    if (f.index > 15) {
+    if (f.index > 9) {
       const bool held = f.index >= kRootFrame + 2 && f.index <= kRootFrame + 67;
       EXPECT_NEAR(std::hypot(now.x - last->x, now.z - last->z), held ? 0 : 0.3f, 1e-4) << "frame " << f.index;
       const bool vines = f.index >= kRootFrame + 1 && f.index <= kRootFrame + 66;
@@ -687,38 +729,37 @@ TEST(HeroineEffects, ARootHoldsHerForItsTimeWithTheVinesShown) {
       if (!vines) EXPECT_EQ(object(1032).position, glm::vec3(-1000)) << "frame " << f.index;
     }
     // She still turns while rooted.
-    if (f.index >= 31 && f.index < 40) EXPECT_NEAR(now.angle - last->angle, 3, 1e-3) << "frame " << f.index;
+    if (f.index >= 25 && f.index < 34) EXPECT_NEAR(now.angle - last->angle, 3, 1e-3) << "frame " << f.index;
     *last = now;
   });
-  s.run(&GameMain);
+  s.run();
 }
 
 // --- animation ----------------------------------------------------------------------------------
 
 struct AnimRow {
   const char* name;
-  std::function<void(rt::InputScript&)> input;  // from frame 20 on
+  std::function<void(Play&)> input;  // from frame 14 on
   int speed, first, last;
 };
 
 TEST(HeroineAnimation, EachStateLoopsItsRangeAtItsSpeed) {
   const std::vector<AnimRow> rows = {
-      {"idle", [](rt::InputScript&) {}, 20, 209, 232},
-      {"running", [](rt::InputScript& in) { in.keyDown(20, kW); }, 40, 300, 318},
-      {"turning", [](rt::InputScript& in) { in.keyDown(20, kA); }, 40, 300, 318},
-      {"strafing left", [](rt::InputScript& in) { in.mouse(19, 500, 400).press(20, 2).keyDown(20, kA); }, 40, 260, 279},
-      {"strafing right", [](rt::InputScript& in) { in.mouse(19, 500, 400).press(20, 2).keyDown(20, kD); }, 40, 280, 299},
-      {"jumping", [](rt::InputScript& in) { in.tap(20, kSpace); }, 15, 190, 210},
+      {"idle", [](Play&) {}, 20, 209, 232},
+      {"running", [](Play& in) { in.keyDown(14, kW); }, 40, 300, 318},
+      {"turning", [](Play& in) { in.keyDown(14, kA); }, 40, 300, 318},
+      {"strafing left", [](Play& in) { in.mouse(13, 500, 400).press(14, 2).keyDown(14, kA); }, 40, 260, 279},
+      {"strafing right", [](Play& in) { in.mouse(13, 500, 400).press(14, 2).keyDown(14, kD); }, 40, 280, 299},
+      {"jumping", [](Play& in) { in.tap(14, kSpace); }, 15, 190, 210},
   };
   // Jumps in the basin, clear of the terrain mesh; the rest on the meadow.
   for (const AnimRow& row : rows) {
     SCOPED_TRACE(row.name);
-    Scenario s;
-    play(s);
-    row.input(s.input);
-    s.input.close(32);
+    Play s;
+    row.input(s);
+    s.close(26);
     const bool jump = row.first == 190;
-    s.at(10, [jump](const rt::PresentedFrame&) {
+    s.at(4, [jump](const rt::PresentedFrame&) {
       if (jump)
         standAt(kBasinX, kBasinZ, 270);
       else
@@ -726,22 +767,22 @@ TEST(HeroineAnimation, EachStateLoopsItsRangeAtItsSpeed) {
     });
     auto frame = std::make_shared<float>();
     s.every([row, frame](const rt::PresentedFrame& f) {
-      if (f.index < 20) return;
+      if (f.index < 14) return;
       // At the Sync the model shows the update's frame; it then advances by speed / 100.
       const rt::Animation& a = object(1000).anim;
-      if (f.index >= 21) {
+      if (f.index >= 15) {
         EXPECT_EQ(a.mode, rt::Animation::Mode::Loop) << "frame " << f.index;
         EXPECT_FLOAT_EQ(a.speed, row.speed) << "frame " << f.index;
         EXPECT_EQ(a.first, row.first) << "frame " << f.index;
         EXPECT_EQ(a.last, row.last) << "frame " << f.index;
         EXPECT_GE(a.frame, row.first) << "frame " << f.index;
         EXPECT_LE(a.frame, row.last) << "frame " << f.index;
-        if (f.index >= 22 && *frame + row.speed / 100.0f <= row.last)
+        if (f.index >= 16 && *frame + row.speed / 100.0f <= row.last)
           EXPECT_NEAR(a.frame, *frame + row.speed / 100.0f, 1e-3) << "frame " << f.index;
       }
       *frame = a.frame;
     });
-    s.run(&GameMain);
+    s.run();
   }
 }
 
@@ -750,10 +791,9 @@ TEST(HeroineAnimation, SwingAndCastingStatesShowTheirRanges) {
     char state;
     int speed, first, last;
   };
-  Scenario s;
-  play(s);
-  s.input.close(22);
-  s.at(20, [](const rt::PresentedFrame&) {
+  Play s;
+  s.close(16);
+  s.at(14, [](const rt::PresentedFrame&) {
     Player heroine;
     for (Row row : {Row{'e', 71, 319, 355}, {'g', 81, 2580, 2607}, {'f', 75, 2523, 2552}, {'h', 40, 2608, 2640}}) {
       AttackAnimSpeed = row.state == 'h' ? 99 : row.speed;
@@ -766,7 +806,7 @@ TEST(HeroineAnimation, SwingAndCastingStatesShowTheirRanges) {
       EXPECT_FLOAT_EQ(a.frame, row.first) << row.state;
     }
   });
-  s.run(&GameMain);
+  s.run();
 }
 
 TEST(HeroineAnimation, IdleGoesOnFromAJumpFrameItShares) {
@@ -776,60 +816,57 @@ TEST(HeroineAnimation, IdleGoesOnFromAJumpFrameItShares) {
   };
   for (Row row : {Row{209.5f, 209.5f}, Row{200, 209}}) {
     SCOPED_TRACE(row.frame);
-    Scenario s;
-    play(s);
-    s.input.tap(20, kSpace).close(80);
-    s.at(10, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
+    Play s;
+    s.tap(14, kSpace).close(74);
+    s.at(4, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
     // Three Syncs advance it by 0.15 each; she lands in frame 69, still in the
     // jump pose, and idle follows in 70.
-    s.at(67, [row](const rt::PresentedFrame&) { SetObjectFrame(1000, row.frame - 0.45f); });
-    s.at(69, [row](const rt::PresentedFrame&) {
+    s.at(61, [row](const rt::PresentedFrame&) { SetObjectFrame(1000, row.frame - 0.45f); });
+    s.at(63, [row](const rt::PresentedFrame&) {
       EXPECT_EQ(object(1000).anim.first, 190);
       EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), kBasinHeight);
     });
-    s.at(70, [row](const rt::PresentedFrame&) {
+    s.at(64, [row](const rt::PresentedFrame&) {
       EXPECT_EQ(object(1000).anim.first, 209);
       EXPECT_NEAR(ObjectFrame(1000), row.idleAt, 1e-3);
     });
-    s.at(71, [row](const rt::PresentedFrame&) { EXPECT_NEAR(ObjectFrame(1000), row.idleAt + 0.2f, 1e-3); });
-    s.run(&GameMain);
+    s.at(65, [row](const rt::PresentedFrame&) { EXPECT_NEAR(ObjectFrame(1000), row.idleAt + 0.2f, 1e-3); });
+    s.run();
   }
 }
 
 TEST(HeroineAnimation, LeftShiftShowsTheWalkRangeForItsOwnFrameOnly) {
-  Scenario s;
-  play(s);
-  s.input.keyDown(20, kW).tap(25, kLeftShift, 5).close(35);
-  s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  Play s;
+  s.keyDown(14, kW).tap(19, kLeftShift, 5).close(29);
+  s.at(4, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
   auto last = std::make_shared<float>();
   s.every([last](const rt::PresentedFrame& f) {
     const float x = gameValue<float>("Player.PosX");
-    if (f.index >= 22) {
+    if (f.index >= 16) {
       EXPECT_NEAR(x - *last, 0.3f, 1e-4) << "always at run speed, frame " << f.index;
-      EXPECT_EQ(object(1000).anim.first, f.index == 25 ? 235 : 300) << "frame " << f.index;
-      EXPECT_EQ(object(1000).anim.last, f.index == 25 ? 259 : 318) << "frame " << f.index;
+      EXPECT_EQ(object(1000).anim.first, f.index == 19 ? 235 : 300) << "frame " << f.index;
+      EXPECT_EQ(object(1000).anim.last, f.index == 19 ? 259 : 318) << "frame " << f.index;
     }
     *last = x;
   });
-  s.run(&GameMain);
+  s.run();
 }
 
 // --- camera and culling ---------------------------------------------------------------------------
 
 TEST(HeroineCamera, TheFollowCameraEasesBehindHerAndStaysAboveTheGround) {
-  Scenario s;
-  play(s);
+  Play s;
   // Standing still, heading 270: the follow point lies 12 toward -x, at her
   // height plus the camera height; later the height is dragged to its floor.
-  s.input.mouse(69, 500, 400).press(70, 2);
-  for (int f = 70; f < 120; ++f) s.input.mouse(f, 500, 400 - f);
-  s.input.close(130);
-  s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  s.mouse(63, 500, 400).press(64, 2);
+  for (int f = 64; f < 114; ++f) s.mouse(f, 500, 400 - f);
+  s.close(124);
+  s.at(4, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
   auto camera = std::make_shared<glm::vec3>();
   s.every([camera](const rt::PresentedFrame& f) {
     const glm::vec3 now = f.camera.position;
     const Pose p = pose();
-    if (f.index >= 15 && f.index < 70) {
+    if (f.index >= 9 && f.index < 64) {
       const glm::vec3 target(p.x - 12, p.y + CameraHeight, p.z);
       const glm::vec3 eased = *camera + (target - *camera) / 6.0f;
       EXPECT_NEAR(glm::distance(now, eased), 0, 1e-3) << "a sixth of the way, frame " << f.index;
@@ -839,15 +876,15 @@ TEST(HeroineCamera, TheFollowCameraEasesBehindHerAndStaysAboveTheGround) {
       EXPECT_NEAR(turnBetween(f.camera.angles.y, std::atan2(d.x, d.z) * 180 / 3.14159265f), 0, 0.05)
           << "frame " << f.index;
     }
-    if (f.index == 69) EXPECT_NEAR(glm::distance(now, glm::vec3(p.x - 12, p.y + 10, p.z)), 0, 0.01);
-    if (f.index >= 15) {
+    if (f.index == 63) EXPECT_NEAR(glm::distance(now, glm::vec3(p.x - 12, p.y + 10, p.z)), 0, 0.01);
+    if (f.index >= 9) {
       EXPECT_GE(now.y, CameraGroundHeight + 2 - 1e-4) << "frame " << f.index;
       EXPECT_FLOAT_EQ(CameraGroundHeight, GetTerrainGroundHeight(1, camera->x, camera->z)) << "frame " << f.index;
     }
-    if (f.index >= 110) EXPECT_FLOAT_EQ(now.y, kMeadowHeight + 2) << "held 2 above the ground, frame " << f.index;
+    if (f.index >= 104) EXPECT_FLOAT_EQ(now.y, kMeadowHeight + 2) << "held 2 above the ground, frame " << f.index;
     *camera = now;
   });
-  s.run(&GameMain);
+  s.run();
 }
 
 TEST(HeroineCamera, ScenerySquareShowsAndHidesByDistance) {
@@ -859,11 +896,10 @@ TEST(HeroineCamera, ScenerySquareShowsAndHidesByDistance) {
   static const Cube cubes[] = {{200, 300, 0, true},      {201, 300.5f, 0, false}, {202, 0, -300, true},
                                {203, 0, -300.5f, false}, {204, 299, 299, true},   {205, -301, 10, false},
                                {399, 0, 0, true},        {4, 10, 10, true}};
-  Scenario s;
-  play(s);
-  s.input.keyDown(31, kW).keyUp(33, kW).keyDown(40, kS).keyUp(42, kS).close(50);
-  s.at(10, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
-  s.at(20, [](const rt::PresentedFrame&) {
+  Play s;
+  s.keyDown(25, kW).keyUp(27, kW).keyDown(34, kS).keyUp(36, kS).close(44);
+  s.at(4, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  s.at(14, [](const rt::PresentedFrame&) {
     const glm::vec3 m = modelPosition();
     for (const Cube& c : cubes) {
       MakeObjectCube(c.number, 1);
@@ -874,7 +910,7 @@ TEST(HeroineCamera, ScenerySquareShowsAndHidesByDistance) {
     HideObject(450);
     for (int marker : {1050, 1052, 301, 302, 700, 701, 702}) MakeObjectCube(marker, 1);
   });
-  s.at(21, [](const rt::PresentedFrame&) {
+  s.at(15, [](const rt::PresentedFrame&) {
     for (const Cube& c : cubes) EXPECT_EQ(object(c.number).visible, c.shown) << c.number;
     EXPECT_FALSE(object(450).visible) << "beyond 399 nothing is culled";
     for (int marker : {1050, 1052, 301, 302, 700, 701, 702, 1333, 1083}) EXPECT_FALSE(object(marker).visible) << marker;
@@ -896,18 +932,18 @@ TEST(HeroineCamera, ScenerySquareShowsAndHidesByDistance) {
     ShowObject(200);
   });
   // Two steps toward +x bring 201 within 300; two back hide it again.
-  s.at(33, [](const rt::PresentedFrame&) {
+  s.at(27, [](const rt::PresentedFrame&) {
     EXPECT_TRUE(object(201).visible);
     EXPECT_FALSE(object(205).visible);
   });
-  s.at(42, [](const rt::PresentedFrame&) { EXPECT_FALSE(object(201).visible); });
+  s.at(36, [](const rt::PresentedFrame&) { EXPECT_FALSE(object(201).visible); });
   // With a creature selected the target ring is left to targeting.
-  s.at(44, [](const rt::PresentedFrame&) {
+  s.at(38, [](const rt::PresentedFrame&) {
     SelectedTarget = 501;
     ShowObject(1083);
   });
-  s.at(46, [](const rt::PresentedFrame&) { EXPECT_TRUE(object(1083).visible); });
-  s.run(&GameMain);
+  s.at(40, [](const rt::PresentedFrame&) { EXPECT_TRUE(object(1083).visible); });
+  s.run();
 }
 
 // --- doors and the wake-up ------------------------------------------------------------------------
@@ -996,11 +1032,10 @@ TEST(HeroineDoor, ADoorRespawnKeepsTheRaisedMaximaAndRefillsThem) {
 }
 
 TEST(HeroineWakeUp, SheWakesAtTheCampOnItsGroundWithTheWakeUpHeading) {
-  Scenario s;
-  play(s);
-  s.input.close(70);
-  constexpr int kKnockOut = 30, kWakeUp = 50;
-  s.at(10, [](const rt::PresentedFrame&) {
+  Play s;
+  s.close(64);
+  constexpr int kKnockOut = 24, kWakeUp = 44;
+  s.at(4, [](const rt::PresentedFrame&) {
     standAt(150, 660, 0);  // Rothgar's clearing, at 16.8
     SelectedTarget = 509;  // to her north
     TargetX = 150;
@@ -1026,7 +1061,7 @@ TEST(HeroineWakeUp, SheWakesAtTheCampOnItsGroundWithTheWakeUpHeading) {
     EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), 3) << "frame " << f.index;
     EXPECT_EQ(modelPosition(), glm::vec3(483, 3, 509)) << "frame " << f.index;
   });
-  s.run(&GameMain);
+  s.run();
 }
 
 }  // namespace
