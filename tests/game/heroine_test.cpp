@@ -1,6 +1,7 @@
 // The heroine as a player meets her: spawned by Play, walked, turned, jumped,
 // hit and rooted, animated, followed by the camera, with far scenery culled,
 // through a dungeon door and a wake-up at the camp.
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -160,6 +161,10 @@ TEST(HeroineSpawn, PlaySpawnsHerWithHerObjectsAndStartingStatistics) {
     s.Scenario::at(4 + i, [caption = captions[i]](const rt::PresentedFrame& f) {
       EXPECT_TRUE(f.findText(caption)) << caption;
     });
+  s.Scenario::at(5, [](const rt::PresentedFrame&) {
+    EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), 20.8f);
+    EXPECT_EQ(modelPosition(), glm::vec3(176.7f, 21.3f, 83.4f)) << "the model half a unit higher";
+  });
   s.at(1, [](const rt::PresentedFrame&) {
     EXPECT_EQ(gameValue<std::uint8_t>("Player.Spawned"), 1);
     EXPECT_FLOAT_EQ(gameValue<float>("Player.PosX"), 176.7f);
@@ -307,6 +312,20 @@ TEST(HeroineMovement, KeysAndMouseMoveAndTurnHerByFixedStepsPerFrame) {
     });
     s.run();
   }
+}
+
+TEST(HeroineMovement, FootstepsLoopFromTheSecondFrameOfWalkingUntilSheStops) {
+  Play s;
+  s.keyDown(6, kW).keyUp(16, kW).close(20);
+  s.at(4, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  s.every([](const rt::PresentedFrame& f) {
+    if (f.index < 5) return;
+    auto has = [](const std::vector<int>& v) { return std::find(v.begin(), v.end(), 21) != v.end(); };
+    EXPECT_EQ(has(f.soundsStarted), f.index == 7) << "frame " << f.index;
+    EXPECT_EQ(SoundPlaying(21) == 1, f.index >= 7 && f.index < 16) << "frame " << f.index;
+    if (f.index == 16) EXPECT_TRUE(has(f.soundsStopped));
+  });
+  s.run();
 }
 
 TEST(HeroineMovement, BothButtonsStrafeAndTurnTogether) {
