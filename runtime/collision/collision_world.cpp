@@ -221,6 +221,58 @@ std::vector<const CollisionEntry*> startsInside(CollisionSystem& cs, const Query
   return inside;
 }
 
+// The deepest contact of a sphere at `centre` with what the filter accepts.
+struct DeepestContact : btCollisionWorld::ContactResultCallback {
+  const QueryFilter& filter;
+  const btCollisionObject* probe;
+  const CollisionEntry* entry = nullptr;
+  float depth = 0;
+  glm::vec3 outward{0};  // the way the sphere leaves the contact
+  DeepestContact(const QueryFilter& f, const btCollisionObject* p) : filter(f), probe(p) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.accepts(entryOf(proxy)); }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
+                           const btCollisionObjectWrapper* b, int, int) override {
+    const float d = -cp.getDistance();
+    if (d <= depth) return 0;
+    const bool probeIsA = a->getCollisionObject() == probe;
+    // The normal lies on B and points toward A.
+    glm::vec3 n = gl(cp.m_normalWorldOnB);
+    if (!probeIsA) n = -n;
+    const float nl = glm::length(n);
+    if (nl < 1e-6f) return 0;
+    depth = d;
+    outward = n / nl;
+    entry = entryOf(probeIsA ? b->getCollisionObject() : a->getCollisionObject());
+    return 0;
+  }
+};
+
+// Moves a sphere that starts a little sunk into something out along the
+// contact normal, a few times over, so that a probe that fell into the ground
+// between two frames reports the ground's surface instead of its own sunk
+// start, and a slide from there can move. Returns the entry it met first.
+// A move that already leads out of the contact is left to the sweep.
+const CollisionEntry* pushOut(CollisionSystem& cs, const QueryFilter& f, glm::vec3& centre, float radius,
+                              const glm::vec3& move, glm::vec3& normal) {
+  const CollisionEntry* first = nullptr;
+  btSphereShape sphere(radius);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  for (int pass = 0; pass < kSlidePasses; ++pass) {
+    probe.setWorldTransform(at(centre));
+    DeepestContact cb(f, &probe);
+    cs.world->world.contactTest(&probe, cb);
+    if (!cb.entry || cb.depth <= kTouch) break;
+    if (!first && glm::dot(move, cb.outward) > 1e-6f) break;
+    if (!first) {
+      first = cb.entry;
+      normal = cb.outward;
+    }
+    centre += cb.outward * (cb.depth + kSkin);
+  }
+  return first;
+}
+
 bool meshesOverlap(CollisionSystem& cs, const CollisionEntry& a, const CollisionEntry& b) {
   const bool aSmaller = a.worldScaleCorners().size() <= b.worldScaleCorners().size();
   const CollisionEntry& small = aSmaller ? a : b;
@@ -472,6 +524,16 @@ int castSphere(CollisionSystem& cs, QueryFilter f, glm::vec3 from, glm::vec3 to,
   f.ignored = startsInside(cs, f, from, radius);
   CollisionResult result;
   result.slide = to;
+  // Starting sunk into something is meeting it: at its surface.
+  glm::vec3 outward(0);
+  if (const CollisionEntry* met = pushOut(cs, f, from, radius, to - from, outward)) {
+    result.object = met->object;
+    result.normal = outward;
+    result.point = from - outward * radius;
+    result.slide = from;
+    cs.slot = result;
+    return result.object;
+  }
   SweepHit h;
   if (sweep(cs, f, from, to, radius, h)) {
     const glm::vec3 move = to - from;
@@ -492,6 +554,15 @@ int slideSphere(CollisionSystem& cs, QueryFilter f, glm::vec3 from, glm::vec3 to
   radius = std::max(radius, kMinExtent);
   f.ignored = startsInside(cs, f, from, radius);
   CollisionResult result;
+  // A start sunk a little into something leaves it first, keeping the move's length.
+  glm::vec3 outward(0);
+  const glm::vec3 sunk = from;
+  if (const CollisionEntry* met = pushOut(cs, f, from, radius, to - from, outward)) {
+    result.object = met->object;
+    result.normal = outward;
+    result.point = from - outward * radius;
+    to += from - sunk;
+  }
   glm::vec3 pos = from, rest = to - from;
   for (int pass = 0; pass < kSlidePasses && glm::length(rest) >= kMinMove; ++pass) {
     SweepHit h;

@@ -550,7 +550,8 @@ TEST(HeroineGround, SheStandsOnTheTerrainBelowEighteenAndOnItsMeshAbove) {
       EXPECT_EQ(PlayerFalling, 0) << "frame " << f.index;
       EXPECT_EQ(GroundHitFlag, row.flag) << "frame " << f.index;
       EXPECT_GE(y, ground) << "frame " << f.index;
-      EXPECT_LE(y, ground + 2.5f) << "frame " << f.index;
+      // On the mesh her probe rests a collision skin above the surface.
+      EXPECT_LE(y, ground + 2.5f + 0.02f) << "frame " << f.index;
       if (row.flag == 10) EXPECT_FLOAT_EQ(y, ground) << "frame " << f.index;
       EXPECT_FLOAT_EQ(ObjectPositionY(1000), y - row.drawnLower) << "frame " << f.index;
     });
