@@ -70,7 +70,7 @@ void HideObject(int object);
 void TextureObject(int object, int image);
 
 // Texture addressing (0 wrap, 1 mirror, 2 clamp, 3 clamp) and mip filter
-// (0 none, 1 point, 2 linear).
+// (0 none, 1 point, 2 linear). New objects wrap and filter linearly.
 void SetObjectTexture(int object, int addressMode, int mipMode);
 
 // 0 draws the object unlit, in its texture's own colours; 1 lit (the default).

@@ -30,7 +30,7 @@ struct CollisionSystem;
 struct ImageState {
   std::string file;
   media::Picture picture;
-  int version = 0;  // grows at every load under this number (renderers re-upload)
+  int version = 0;  // unique to each load (renderers re-upload when it changes)
 };
 
 struct SpriteState {
@@ -122,6 +122,7 @@ struct Engine {
   TextSettings text;
   CameraState camera;
   bool colorKeyOn = false;
+  int imageLoads = 0;  // gives each loaded picture its version
   int colorKey[3] = {0, 0, 0};
 
   // --- per-frame queues, cleared by every Sync ---

@@ -24,9 +24,7 @@ void LoadImage(const std::string& file, int image) {
   }
   if (e.colorKeyOn && media::colorKeyApplies(file))
     media::applyColorKey(*picture, e.colorKey[0], e.colorKey[1], e.colorKey[2]);
-  int version = 1;
-  if (const ImageState* old = e.images.find(image)) version = old->version + 1;
-  e.images.put(image, ImageState{file, std::move(*picture), version});
+  e.images.put(image, ImageState{file, std::move(*picture), ++e.imageLoads});
 }
 
 void SetImageColorKey(int r, int g, int b) {

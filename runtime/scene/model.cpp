@@ -99,7 +99,7 @@ std::shared_ptr<Model> makeBoxModel(float w, float h, float d) {
   const glm::vec3 normals[6] = {{0, 0, -1}, {0, 0, 1}, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
   for (const glm::vec3& n : normals) {
     glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-    glm::vec3 r = glm::cross(u, n);  // left-handed "right" for a face seen along -n
+    glm::vec3 r = glm::cross(n, u);  // the right hand of someone facing the face from outside
     const auto base = static_cast<std::uint32_t>(mesh.vertices.size());
     const glm::vec2 uvs[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
     const float sr[4] = {-1, -1, 1, 1}, su[4] = {-1, 1, 1, -1};

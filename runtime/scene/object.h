@@ -44,7 +44,7 @@ struct Object {
   int ghostMode = -1;             // -1 not ghosted
   bool lit = true;
   int addressMode = 0;
-  int mipMode = 0;
+  int mipMode = 2;                // linear mip filter unless the game asks otherwise
   float radius = 0;
   bool radiusSet = false;
   Animation anim;

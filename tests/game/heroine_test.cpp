@@ -59,7 +59,8 @@ void clickPlay(Scenario& s) { s.input.mouse(1, kButtonX + 40, kButtonY + 10).cli
 // the world's first loading present their screens. Measured once.
 int firstRunningFrame() {
   static const int frame = [] {
-    const std::string file = ::testing::TempDir() + "heroine_first_running_frame";
+    // One file per process: ctest runs these tests side by side.
+    const std::string file = ::testing::TempDir() + "heroine_first_running_frame." + std::to_string(getpid());
     Scenario s;
     clickPlay(s);
     s.input.close(80);

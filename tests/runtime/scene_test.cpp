@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "runtime/core/engine_state.h"
+#include "runtime/scene/model.h"
 #include "runtime/scene/projection.h"
 #include "runtime/scene/transform.h"
 
@@ -147,6 +148,24 @@ TEST_F(Scene, CameraTurnsMovesAndOrbits) {
     lastRadius = r;
   }
   EXPECT_LT(lastRadius, 10.1f);
+}
+
+TEST_F(Scene, BoxFacesWindLikeModelsAndShowTheirPictureUnmirrored) {
+  const auto box = rt::makeBoxModel(2, 4, 6);
+  const rt::Mesh& m = box->meshes[0];
+  ASSERT_EQ(m.indices.size(), 36u);
+  for (std::size_t i = 0; i < m.indices.size(); i += 3) {
+    const rt::Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+    // Clockwise seen from outside, in our left-handed space: the cross product points out.
+    EXPECT_GT(glm::dot(glm::cross(b.position - a.position, c.position - a.position), a.normal), 0) << i;
+  }
+  // The front face (seen from -Z, x to the right): u grows to the right, v downward.
+  for (const rt::Vertex& v : m.vertices) {
+    if (v.normal != glm::vec3(0, 0, -1)) continue;
+    EXPECT_EQ(v.uv.x, v.position.x > 0 ? 1.0f : 0.0f);
+    EXPECT_EQ(v.uv.y, v.position.y > 0 ? 0.0f : 1.0f);
+  }
+  EXPECT_EQ(box->boundsMax, glm::vec3(1, 2, 3));
 }
 
 TEST_F(Scene, BillboardAndOrientationCopies) {
