@@ -94,6 +94,29 @@ TEST(WindowInput, MousePositionAndButtons) {
   EXPECT_EQ(MouseY(), 700);
 }
 
+// A click or a key tap quicker than a frame is still seen, for exactly one frame.
+TEST(WindowInput, PressAndReleaseBetweenTwoFramesHoldForOneFrame) {
+  RenderRig rig;
+  pushButton(SDL_BUTTON_LEFT, true, 500, 295);
+  pushButton(SDL_BUTTON_LEFT, false, 500, 295);
+  pushKey(SDL_SCANCODE_E, true);
+  pushKey(SDL_SCANCODE_E, false);
+  Sync();
+  EXPECT_EQ(MouseClick(), 1);
+  EXPECT_EQ(KeyState(18), 1);
+  Sync();
+  EXPECT_EQ(MouseClick(), 0);
+  EXPECT_EQ(KeyState(18), 0);
+  // A press in the frame after a quick click is a new press, held as usual.
+  pushButton(SDL_BUTTON_LEFT, true, 500, 295);
+  pushButton(SDL_BUTTON_LEFT, false, 500, 295);
+  Sync();
+  pushButton(SDL_BUTTON_LEFT, true, 500, 295);
+  Sync();
+  Sync();
+  EXPECT_EQ(MouseClick(), 1);
+}
+
 // Closing the window and holding Escape both end the game's loop.
 TEST(WindowInput, WindowCloseAndEscapeEndTheLoop) {
   {

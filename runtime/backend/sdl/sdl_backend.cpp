@@ -105,6 +105,12 @@ void SdlBackend::poll(Engine& e) {
   // Mouse positions are in display pixels even if the window was given another size.
   auto toDisplayX = [&](int x) { return windowW > 0 ? x * e.display.width / windowW : x; };
   auto toDisplayY = [&](int y) { return windowH > 0 ? y * e.display.height / windowH : y; };
+  in.buttons &= ~releaseButtonsNext_;
+  releaseButtonsNext_ = 0;
+  for (std::size_t k = 0; k < in.keys.size(); ++k)
+    if (releaseKeysNext_[k]) in.keys[k] = releaseKeysNext_[k] = false;
+  int pressedNow = 0;
+  std::array<bool, 256> downNow{};
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
@@ -119,7 +125,15 @@ void SdlBackend::poll(Engine& e) {
         // The table follows the events themselves: SDL's own keyboard state
         // does not see events that were pushed rather than typed.
         const int code = sdl::directInputCode(ev.key.keysym.scancode);
-        if (code > 0 && code < static_cast<int>(in.keys.size())) in.keys[code] = ev.type == SDL_KEYDOWN;
+        if (code <= 0 || code >= static_cast<int>(in.keys.size())) break;
+        if (ev.type == SDL_KEYDOWN) {
+          in.keys[code] = downNow[code] = true;
+          releaseKeysNext_[code] = false;
+        } else if (downNow[code]) {
+          releaseKeysNext_[code] = true;
+        } else {
+          in.keys[code] = false;
+        }
         break;
       }
       case SDL_MOUSEMOTION:
@@ -133,7 +147,15 @@ void SdlBackend::poll(Engine& e) {
         int bit = 0;
         if (ev.button.button == SDL_BUTTON_LEFT) bit = 1;
         if (ev.button.button == SDL_BUTTON_RIGHT) bit = 2;
-        if (bit) in.buttons = ev.type == SDL_MOUSEBUTTONDOWN ? (in.buttons | bit) : (in.buttons & ~bit);
+        if (bit && ev.type == SDL_MOUSEBUTTONDOWN) {
+          in.buttons |= bit;
+          pressedNow |= bit;
+          releaseButtonsNext_ &= ~bit;
+        } else if (bit && (pressedNow & bit)) {
+          releaseButtonsNext_ |= bit;
+        } else if (bit) {
+          in.buttons &= ~bit;
+        }
         in.mouseX = toDisplayX(ev.button.x);
         in.mouseY = toDisplayY(ev.button.y);
         break;

@@ -3,6 +3,8 @@
 // and message boxes for "Runtime Error" and "Collision Error".
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,6 +68,10 @@ class SdlBackend final : public Backend {
   bool videoUp_ = false;
   bool shown_ = false;
   bool pointerShown_ = true;
+  // A press and its release that arrive between the same two frames still
+  // count as held for one frame: the game samples held state once a frame.
+  int releaseButtonsNext_ = 0;
+  std::array<bool, 256> releaseKeysNext_{};
   std::string failure_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
