@@ -1,6 +1,23 @@
 // Images and sprites.
 #include "engine/image.h"
 #include "runtime/core/engine_state.h"
+#include "runtime/core/pictures.h"
+
+namespace rt {
+
+std::optional<media::Picture> readPicture(const Engine& e, const std::string& file, std::string* why) {
+  auto bytes = media::readFile(file);
+  if (!bytes) {
+    if (why) *why = "cannot open the file";
+    return std::nullopt;
+  }
+  auto picture = media::decodePicture(*bytes, why);
+  if (picture && e.colorKeyOn && media::colorKeyApplies(file))
+    media::applyColorKey(*picture, e.colorKey[0], e.colorKey[1], e.colorKey[2]);
+  return picture;
+}
+
+}  // namespace rt
 
 using namespace rt;
 
@@ -11,19 +28,13 @@ void LoadImage(const std::string& file, int image) {
     return;
   }
   std::string why;
-  std::optional<media::Picture> picture;
-  if (auto bytes = media::readFile(file))
-    picture = media::decodePicture(*bytes, &why);
-  else
-    why = "cannot open the file";
+  std::optional<media::Picture> picture = readPicture(e, file, &why);
   if (!picture) {
     // The number is left without a picture, even if it had one.
     e.images.erase(image);
     runtimeError("cannot load image \"" + file + "\" (" + why + ")");
     return;
   }
-  if (e.colorKeyOn && media::colorKeyApplies(file))
-    media::applyColorKey(*picture, e.colorKey[0], e.colorKey[1], e.colorKey[2]);
   e.images.put(image, ImageState{file, std::move(*picture), ++e.imageLoads});
 }
 

@@ -7,20 +7,20 @@
 
 namespace rt {
 
-static glm::mat4 keyMatrix(const LimbKey& k) {
-  glm::mat4 m = glm::mat4_cast(k.rotation);
-  m[0] *= k.scale.x;
-  m[1] *= k.scale.y;
-  m[2] *= k.scale.z;
-  m[3] = glm::vec4(k.position, 1);
+glm::mat4 LimbKey::matrix() const {
+  glm::mat4 m = glm::mat4_cast(rotation);
+  m[0] *= scale.x;
+  m[1] *= scale.y;
+  m[2] *= scale.z;
+  m[3] = glm::vec4(position, 1);
   return m;
 }
 
 glm::mat4 Model::limbLocal(int limb, float frame) const {
   const Limb& l = limbs[limb];
   if (l.keys.empty()) return l.rest;
-  if (frame <= l.keys.front().frame) return keyMatrix(l.keys.front());
-  if (frame >= l.keys.back().frame) return keyMatrix(l.keys.back());
+  if (frame <= l.keys.front().frame) return l.keys.front().matrix();
+  if (frame >= l.keys.back().frame) return l.keys.back().matrix();
   auto next = std::upper_bound(l.keys.begin(), l.keys.end(), frame,
                                [](float f, const LimbKey& k) { return f < k.frame; });
   const LimbKey& b = *next;
@@ -30,7 +30,7 @@ glm::mat4 Model::limbLocal(int limb, float frame) const {
   k.position = glm::mix(a.position, b.position, t);
   k.rotation = glm::slerp(a.rotation, b.rotation, t);
   k.scale = glm::mix(a.scale, b.scale, t);
-  return keyMatrix(k);
+  return k.matrix();
 }
 
 void Model::pose(float frame, std::vector<glm::mat4>& limbToModel) const {

@@ -45,6 +45,9 @@ struct LimbKey {
   glm::vec3 position{0};
   glm::quat rotation{1, 0, 0, 0};
   glm::vec3 scale{1};
+
+  // Scale, then rotation, then translation.
+  glm::mat4 matrix() const;
 };
 
 struct Limb {

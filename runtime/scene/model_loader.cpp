@@ -63,15 +63,6 @@ LimbKey keyFromMatrix(float frame, const glm::mat4& m) {
   return k;
 }
 
-glm::mat4 keyMatrix(const LimbKey& k) {
-  glm::mat4 m = glm::mat4_cast(k.rotation);
-  m[0] *= k.scale.x;
-  m[1] *= k.scale.y;
-  m[2] *= k.scale.z;
-  m[3] = glm::vec4(k.position, 1);
-  return m;
-}
-
 // One track of a channel (positions, rotations or scales), sampled at rising
 // times: held before the first and after the last key, blended between.
 template <class T>
@@ -293,7 +284,7 @@ class Builder {
           key.position = positions.at(t, glm::vec3(0));
           key.rotation = rotations.at(t, glm::quat(1, 0, 0, 0));
           key.scale = scales.at(t, glm::vec3(1));
-          if (topLevel_[limb] && !isIdentity(rootTurn_)) key = keyFromMatrix(key.frame, rootTurn_ * keyMatrix(key));
+          if (topLevel_[limb] && !isIdentity(rootTurn_)) key = keyFromMatrix(key.frame, rootTurn_ * key.matrix());
           keys[limb].push_back(key);
         }
       }

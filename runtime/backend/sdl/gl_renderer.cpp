@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "runtime/core/engine_state.h"
+#include "runtime/core/pictures.h"
 #include "runtime/media/media.h"
 #include "runtime/scene/model.h"
 #include "runtime/scene/object.h"
@@ -344,15 +345,9 @@ const GlRenderer::Texture* GlRenderer::fileTexture(const Engine& e, const std::s
   if (it != files_.end()) return it->second.tex.id ? &it->second.tex : nullptr;
   FileTexture& t = files_[file];
   std::string why;
-  std::optional<media::Picture> picture;
-  if (auto bytes = media::readFile(file))
-    picture = media::decodePicture(*bytes, &why);
-  else
-    why = "cannot open the file";
+  // A model's own textures take the colour key like any picture loaded after it was set.
+  std::optional<media::Picture> picture = readPicture(e, file, &why);
   if (picture) {
-    // A model's own textures take the colour key like any picture loaded after it was set.
-    if (e.colorKeyOn && media::colorKeyApplies(file))
-      media::applyColorKey(*picture, e.colorKey[0], e.colorKey[1], e.colorKey[2]);
     if (!upload(*picture, t.tex)) why = "cannot make a texture of it";
   }
   if (!t.tex.id) std::fprintf(stderr, "valdrenmoor: model texture \"%s\" not used (%s)\n", file.c_str(), why.c_str());
