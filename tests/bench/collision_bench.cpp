@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/engine.h"
+#include "tests/support/grey_bmp.h"
 #include "runtime/core/engine_state.h"
 
 namespace {
@@ -23,26 +24,13 @@ constexpr float kBudgetSeconds = 0.015f;
 
 std::string generatedMap() {
   const std::string path = std::filesystem::temp_directory_path() / "valdren_bench_map.bmp";
-  const std::uint32_t stride = (kSide * 3 + 3) / 4 * 4;
-  std::vector<std::uint8_t> b(54 + stride * kSide, 0);
-  const auto put32 = [&b](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, static_cast<std::uint32_t>(b.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, kSide);
-  put32(22, kSide);
-  b[26] = 1;
-  b[28] = 24;
+  test_support::Bytes heights(kSide * kSide);
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {
       const double h = 90 + 50 * std::sin(x * 0.05) * std::cos(y * 0.04) + 20 * std::sin(x * 0.13 + y * 0.07);
-      const auto v = static_cast<std::uint8_t>(std::clamp(h, 0.0, 255.0));
-      for (int c = 0; c < 3; ++c) b[54 + stride * y + 3 * x + c] = v;
+      heights[y * kSide + x] = static_cast<std::uint8_t>(std::clamp(h, 0.0, 255.0));
     }
+  const test_support::Bytes b = test_support::greyBmp(kSide, kSide, heights);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
   return path;
 }

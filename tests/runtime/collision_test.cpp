@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "tests/support/grey_bmp.h"
 #include "runtime/collision/collision_system.h"
 #include "runtime/core/engine_state.h"
 #include "runtime/scene/model.h"
@@ -20,27 +21,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A 24-bit grey BMP from rows of heights, the picture's top row first.
-Bytes greyBmp(int w, int h, const Bytes& values) {
-  const std::uint32_t stride = (w * 3 + 3) / 4 * 4;
-  Bytes b(54 + stride * h, 0);
-  const auto put32 = [&b](std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
-  };
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(2, static_cast<std::uint32_t>(b.size()));
-  put32(10, 54);
-  put32(14, 40);
-  put32(18, w);
-  put32(22, h);
-  b[26] = 1;
-  b[28] = 24;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 3; ++c) b[54 + stride * (h - 1 - y) + 3 * x + c] = values[y * w + x];
-  return b;
-}
+using test_support::greyBmp;
 
 constexpr float kSkin = 0.01f;
 

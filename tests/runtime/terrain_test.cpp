@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "tests/support/grey_bmp.h"
 #include "runtime/core/engine_state.h"
 #include "runtime/terrain/terrain_system.h"
 
@@ -17,47 +18,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-void put16(Bytes& b, std::size_t at, unsigned v) {
-  b[at] = v & 0xFF;
-  b[at + 1] = (v >> 8) & 0xFF;
-}
-void put32(Bytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
-}
-
-// A grey BMP, 8-bit palettised or 24-bit, stored bottom row first as most
-// writers do. `values` are rows, the picture's top row first.
-Bytes greyBmp(int w, int h, const Bytes& values, int bits) {
-  const std::uint32_t stride = (w * bits / 8 + 3) / 4 * 4;
-  const std::uint32_t palette = bits == 8 ? 256 * 4 : 0;
-  const std::uint32_t offset = 54 + palette;
-  Bytes b(offset + stride * h, 0);
-  b[0] = 'B';
-  b[1] = 'M';
-  put32(b, 2, static_cast<std::uint32_t>(b.size()));
-  put32(b, 10, offset);
-  put32(b, 14, 40);
-  put32(b, 18, w);
-  put32(b, 22, h);
-  put16(b, 26, 1);
-  put16(b, 28, bits);
-  put32(b, 34, stride * h);
-  if (bits == 8) {
-    put32(b, 46, 256);
-    for (int i = 0; i < 256; ++i) b[54 + 4 * i] = b[55 + 4 * i] = b[56 + 4 * i] = static_cast<std::uint8_t>(i);
-  }
-  for (int y = 0; y < h; ++y) {
-    std::uint8_t* row = b.data() + offset + stride * (h - 1 - y);
-    for (int x = 0; x < w; ++x) {
-      const std::uint8_t v = values[y * w + x];
-      if (bits == 8)
-        row[x] = v;
-      else
-        row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = v;
-    }
-  }
-  return b;
-}
+using test_support::greyBmp;
 
 std::string writeFile(const std::string& name, const Bytes& bytes) {
   const std::string path = ::testing::TempDir() + "terrain_" + name;
