@@ -16,6 +16,9 @@
 #include "game/flow/dungeon_doors.h"
 #include "game/flow/game_main.h"
 #include "game/flow/setup.h"
+#include "game/flow/world_object.h"
+#include "game/flow/world_script.h"
+#include "game/interface/character_sheet.h"
 #include "game/interface/item_tables.h"
 #include "game/interface/targeting.h"
 #include "game/player/animation.h"
@@ -254,6 +257,39 @@ TEST(HeroineSpawn, CompanionsFollowTheModelOneFrameBehind) {
   });
   // The images take her pose as it was when the step ran; the frame then advances alike.
   s.at(14, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(ObjectFrame(1098), ObjectFrame(1000)); });
+  s.run();
+}
+
+TEST(HeroineSpawn, TheShieldRidesInPlaceOfTheDaggersAndShowsOnlyAfterTheCooldown) {
+  // Shield equipped from frame 15 under a running cooldown; daggers again from 45.
+  constexpr int kShieldFrom = 15, kDaggersFrom = 45;
+  Play s;
+  s.close(50);
+  auto cooldownEnd = std::make_shared<float>();
+  s.at(kShieldFrom - 1, [cooldownEnd](const rt::PresentedFrame& f) {
+    ShieldEquipped = 1;
+    GlobalCooldownUntil = *cooldownEnd = static_cast<float>(f.timer + 300);
+  });
+  s.at(kDaggersFrom - 1, [](const rt::PresentedFrame&) { ShieldEquipped = 0; });
+  s.every([cooldownEnd](const rt::PresentedFrame& f) {
+    if (f.index < kShieldFrom) return;
+    SCOPED_TRACE("frame " + std::to_string(f.index));
+    const bool shield = f.index < kDaggersFrom;
+    for (auto [n, carrier] : {std::pair{1025, 1000}, {2025, 1098}, {2026, 1099}}) {
+      if (shield) {
+        EXPECT_EQ(object(n).glueTarget, carrier) << n;
+        EXPECT_EQ(object(n).glueLimb, 37) << n;
+      }
+      if (n != 1025 || !shield) EXPECT_FALSE(object(n).visible) << n;
+    }
+    if (shield) EXPECT_EQ(object(1025).visible, *cooldownEnd < static_cast<float>(f.timer)) << "not while casting";
+    for (auto [n, carrier] : {std::pair{1011, 1000}, {1014, 1000}, {1093, 1098}, {1094, 1098}, {1096, 1099},
+                              {1097, 1099}}) {
+      if (shield) EXPECT_FALSE(object(n).visible) << n;
+      EXPECT_EQ(object(n).glueTarget, carrier) << n;
+      EXPECT_EQ(object(n).glueLimb, 35) << n;
+    }
+  });
   s.run();
 }
 
@@ -507,6 +543,42 @@ TEST(HeroineJump, FallDamageDependsOnFramesInTheAirAndOnlyTheLargestApplies) {
     s.at(14, [row](const rt::PresentedFrame&) { gameValue<float>("Player.PosY") += row.height; });
     s.at(193, [row](const rt::PresentedFrame&) {
       EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), kBasinHeight) << "landed";
+      EXPECT_EQ(PlayerHealth, 1000 - row.damage);
+    });
+    s.run();
+  }
+}
+
+TEST(HeroineJump, SpaceInTheAirJumpsAgainOnlyAfterTheJumpsTimeAndRearmsTheFallCount) {
+  // A jump from 60 above the basin at frame 15 lasts 1050 ms: through frame 84.
+  // There is no ground test, so a fresh press from frame 86 on jumps again in
+  // mid-air; and every fresh press, jump or not, starts the fall count anew.
+  struct Row {
+    int press;     // the second press
+    bool jumps;    // she rises in that frame
+    int landedAt;  // the first frame back on the ground
+    int damage;
+  };
+  // Alone the jump would cost 666 (landing in frame 130, 114 frames after its
+  // count began in frame 16).
+  for (Row row : {Row{30, false, 130, 333}, {85, false, 130, 0}, {86, true, 185, 333}}) {
+    SCOPED_TRACE("second press at " + std::to_string(row.press));
+    Play s;
+    s.tap(15, kSpace).tap(row.press, kSpace).close(234);
+    s.at(4, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
+    s.at(14, [](const rt::PresentedFrame&) { gameValue<float>("Player.PosY") += 60; });
+    auto y = std::make_shared<std::vector<float>>();
+    s.every([y](const rt::PresentedFrame&) { y->push_back(gameValue<float>("Player.PosY")); });
+    s.after([row, y](const rt::HeadlessResult&) {
+      auto at = [&](int frame) { return (*y)[frame - 1]; };
+      if (row.jumps)
+        EXPECT_GT(at(row.press), at(row.press - 1));
+      else
+        EXPECT_LT(at(row.press) - at(row.press - 1), at(row.press - 1) - at(row.press - 2) + 1e-4f) << "no new lift";
+      int landed = 0;
+      for (int f = 16; f < 234 && landed == 0; ++f)
+        if (at(f) == kBasinHeight) landed = f;
+      EXPECT_EQ(landed, row.landedAt);
       EXPECT_EQ(PlayerHealth, 1000 - row.damage);
     });
     s.run();
@@ -908,6 +980,77 @@ TEST(HeroineCamera, TheFollowCameraEasesBehindHerAndStaysAboveTheGround) {
   s.run();
 }
 
+// The cut-scene camera of the ambush's opening conversation, and the bounds
+// of when it runs: ambush phases 1 to 4, a conversation open, story step up to 7.
+TEST(HeroineCamera, TheAmbushConversationCirclesTheClearingAndClosesInOnlyAtFirst) {
+  struct Window {
+    int from;  // first frame of these settings (until the next window)
+    int phase;
+    std::uint8_t dialogue;
+    int step;
+    bool cut;
+  };
+  static const Window windows[] = {
+      {15, 3, 1, 7, true},   // 250 frames: 200 closing in, then circling only
+      {265, 3, 1, 8, false}, {275, 5, 1, 0, false}, {285, 0, 1, 0, false},
+      {295, 4, 1, 0, true},  // a second cut-scene only circles
+      {305, 4, 0, 0, false}, {315, 1, 1, 0, true},  {325, 0, 0, 0, false},
+  };
+  auto at = [](int frame) {
+    const Window* w = nullptr;
+    for (const Window& c : windows)
+      if (frame >= c.from) w = &c;
+    return w;
+  };
+  Play s;
+  s.close(334);
+  s.at(4, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  struct Seen {
+    glm::vec3 camera{0};
+    bool cut = false;
+    int cutFrames = 0;
+  };
+  auto seen = std::make_shared<Seen>();
+  s.every([at, seen](const rt::PresentedFrame& f) {
+    const glm::vec3 now = f.camera.position;
+    const Window* w = at(f.index);
+    if (w) {
+      SCOPED_TRACE("frame " + std::to_string(f.index));
+      auto yawTo = [&](float x, float z) { return std::atan2(x - now.x, z - now.z) * 180 / 3.14159265f; };
+      if (w->cut) {
+        ++seen->cutFrames;
+        EXPECT_NEAR(turnBetween(f.camera.angles.y, yawTo(128, 660)), 0, 0.01) << "looking at the clearing";
+        if (seen->cut) {
+          auto flat = [](glm::vec3 v) { return std::hypot(v.x - 128, v.z - 660); };
+          const float closer = flat(seen->camera) - flat(now);
+          const float moved = std::hypot(now.x - seen->camera.x, now.z - seen->camera.z);
+          if (seen->cutFrames <= 200) {
+            EXPECT_NEAR(closer, 0.2f, 0.01) << "closing in";
+          } else {
+            EXPECT_NEAR(closer, 0, 0.01) << "no longer closing in";
+            EXPECT_NEAR(moved, 0.1f, 0.01) << "circling";
+          }
+        }
+      } else {
+        const Pose p = pose();
+        const glm::vec3 eased = seen->camera + (glm::vec3(p.x - 12, p.y + CameraHeight, p.z) - seen->camera) / 6.0f;
+        EXPECT_NEAR(glm::distance(now, eased), 0, 1e-3) << "the follow camera";
+        EXPECT_NEAR(turnBetween(f.camera.angles.y, yawTo(p.x, p.z)), 0, 0.05) << "looking at her";
+      }
+      EXPECT_EQ(AmbushCameraFrames, std::min(seen->cutFrames, 200));
+      seen->cut = w->cut;
+    }
+    seen->camera = now;
+    // The settings for the next frame's camera.
+    if (const Window* next = at(f.index + 1)) {
+      AmbushPhase = next->phase;
+      InDialogue = next->dialogue;
+      StoryStep = next->step;
+    }
+  });
+  s.run();
+}
+
 TEST(HeroineCamera, ScenerySquareShowsAndHidesByDistance) {
   struct Cube {
     int number;
@@ -963,7 +1106,14 @@ TEST(HeroineCamera, ScenerySquareShowsAndHidesByDistance) {
     SelectedTarget = 501;
     ShowObject(1083);
   });
-  s.at(40, [](const rt::PresentedFrame&) { EXPECT_TRUE(object(1083).visible); });
+  s.at(40, [](const rt::PresentedFrame&) {
+    EXPECT_TRUE(object(1083).visible);
+    // In the dungeon its model shows however far away it lies.
+    EnemiesLoadingShown = 1;
+    InDungeon = 1;
+    DungeonObject = 205;
+  });
+  s.at(41, [](const rt::PresentedFrame&) { EXPECT_TRUE(object(205).visible); });
   s.run();
 }
 
