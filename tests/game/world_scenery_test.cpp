@@ -28,6 +28,8 @@ void Place(int code) { WorldObject().PlaceWorldObject(code, 100, 10, 100); }
 int unknownBefore[3], unknownAfter[3];
 // Clones placed before their sources: whether each clone and its tag were made.
 int earlyClones[4];
+// Whether the loot-bag template was still shown after pieces other than the gate.
+bool bagTemplateShownBeforeGate = false;
 
 void PlacementEntry() {
   SetupDisplayAndWorld();
@@ -36,6 +38,9 @@ void PlacementEntry() {
   Place("10");
   earlyClones[0] = ObjectExist(56), earlyClones[1] = ObjectExist(1056);
   earlyClones[2] = ObjectExist(54), earlyClones[3] = ObjectExist(1054);
+  Place("3b", 300, 10, 300);
+  Place("2", 200, 10, 200);
+  bagTemplateShownBeforeGate = world::object(4000) && world::object(4000)->visible;
   const int codes[] = {FourCharCode("1"),   FourCharCode("2"),   FourCharCode("3"),   FourCharCode("3b"),
                        FourCharCode("4"),   FourCharCode("44"),  FourCharCode("5"),   FourCharCode("6"),
                        FourCharCode("9"),   FourCharCode("8"),   FourCharCode("10"),  FourCharCode("98"),
@@ -134,6 +139,7 @@ TEST(WorldScenery, EveryPlacementCodeMakesItsPiece) {
         EXPECT_FLOAT_EQ(o->radius, row.radius);
       }
     }
+    EXPECT_TRUE(bagTemplateShownBeforeGate) << "only the gate hides the loot-bag template";
     EXPECT_FALSE(object(4000)->visible) << "the gate hides the loot-bag template";
     EXPECT_EQ(DungeonObject, 306);
     EXPECT_FLOAT_EQ(object(304)->anim.speed, 4850);

@@ -371,7 +371,7 @@ TEST(WorldScript, DeathHoldsHealthAtZeroAndShowsTheGameOverMarker) {
   s.run(&GameMain);
 }
 
-TEST(WorldScript, EscortSetPiecesTaskMarkerAndDungeonFollowTheirFlags) {
+TEST(WorldScript, EscortSetPiecesTaskMarkerDungeonAndRothwellsIdleFollowTheirDuties) {
   scenario::Scenario s;
   world::Play play(s);
   s.input.close(60);
@@ -434,6 +434,21 @@ TEST(WorldScript, EscortSetPiecesTaskMarkerAndDungeonFollowTheirFlags) {
       HideObject(DungeonObject);
     });
   s.after([captions](const rt::HeadlessResult&) { EXPECT_EQ(*captions, 1); });
+
+  // Sir Rothwell idles on: the same range set every frame lets the loop run, a fifth of a frame a frame.
+  auto idle = std::make_shared<std::vector<float>>();
+  play.each([idle](int running, const rt::PresentedFrame&) {
+    const rt::Object* knight = object(50);
+    ASSERT_TRUE(knight);
+    EXPECT_EQ(knight->anim.first, 0);
+    EXPECT_EQ(knight->anim.last, 30);
+    EXPECT_FLOAT_EQ(knight->anim.speed, 20);
+    if (running >= 25 && running <= 40) idle->push_back(knight->anim.frame);
+  });
+  s.after([idle](const rt::HeadlessResult&) {
+    ASSERT_EQ(idle->size(), 16u);
+    EXPECT_NEAR(idle->back() - idle->front(), 3, 1e-3) << "15 frames at 0.2";
+  });
   s.run(&GameMain);
 }
 
