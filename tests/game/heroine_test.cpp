@@ -533,7 +533,12 @@ struct FallRow {
 
 TEST(HeroineJump, FallDamageDependsOnFramesInTheAirAndOnlyTheLargestApplies) {
   // The outpost basin lies at 3, well below the terrain mesh's height.
-  const FallRow rows[] = {{2, true, 0}, {10, true, 55}, {30, true, 333}, {60, true, 666}, {60, false, 0}};
+  // The count begins in the jump's 2nd frame; a landing more than 57, 80 or
+  // 113 frames later costs 55, 333 or 666. The pairs of heights land in the
+  // jump's frames 58 and 59, 81 and 82, 114 and 115: either side of each bound.
+  const FallRow rows[] = {{2, true, 0},      {10, true, 55},    {30, true, 333},   {60, true, 666},
+                          {60, false, 0},    {4.89f, true, 0},  {5.56f, true, 55}, {25.2f, true, 55},
+                          {26.2f, true, 333}, {58.2f, true, 333}, {59.2f, true, 666}};
   for (const FallRow& row : rows) {
     SCOPED_TRACE(std::to_string(row.height) + (row.jump ? " with a jump" : " without"));
     Play s;
