@@ -43,6 +43,9 @@ void TraceFlowState() {
   TraceValue("FadeOut", &FadeOut);
   TraceValue("Rescued", &Rescued);
   TraceValue("WakeUpTime", &WakeUpTime);
+  TraceValue("CullCursor", &CullCursor);
+  TraceValue("ScreenWidth", &ScreenWidth);
+  TraceValue("ScreenHeight", &ScreenHeight);
 }
 
 // The models of these kinds face backwards: they are drawn turned half round.
