@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_files.h"
 #include "harness.h"
 
 namespace {
@@ -30,7 +31,7 @@ DriverRun runDriver(const std::string& args) {
 }
 
 std::string writeScript(const std::string& name, const std::string& text) {
-  const std::string path = ::testing::TempDir() + name;
+  const std::string path = test_support::tempFile(name);
   std::ofstream(path, std::ios::binary) << text;
   return path;
 }
@@ -50,7 +51,7 @@ TEST(Driver, UnreadableScriptLinesStopBeforeAnythingRuns) {
       {"3 tap E 0\n", "script line 1: tap takes a frame count"},
   };
   for (const Case& c : cases) {
-    const std::string trace = ::testing::TempDir() + "bad-trace.jsonl";
+    const std::string trace = test_support::tempFile("bad-trace.jsonl");
     std::remove(trace.c_str());
     DriverRun r = runDriver(writeScript("bad.txt", c.script) + " --trace " + trace);
     EXPECT_EQ(r.status, 2) << c.script;
@@ -74,7 +75,7 @@ TEST(Driver, WritesOneLinePerPresentedFrameTheSameEveryRun) {
                                          "20 click right\n"
                                          "25 watch 1000 501\n"
                                          "40 close\n");
-  const std::string a = ::testing::TempDir() + "trace-a.jsonl", b = ::testing::TempDir() + "trace-b.jsonl";
+  const std::string a = test_support::tempFile("trace-a.jsonl"), b = test_support::tempFile("trace-b.jsonl");
   ASSERT_EQ(runDriver(script + " --trace " + a).status, 0);
   ASSERT_EQ(runDriver(script + " --trace " + b).status, 0);
   const auto lines = scenario::readLines(a);
@@ -88,7 +89,7 @@ TEST(Driver, WritesOneLinePerPresentedFrameTheSameEveryRun) {
 
 TEST(Driver, FramesOptionEndsTheRun) {
   const std::string script = writeScript("long.txt", "1 mouse 1 1\n");
-  const std::string trace = ::testing::TempDir() + "trace-n.jsonl";
+  const std::string trace = test_support::tempFile("trace-n.jsonl");
   ASSERT_EQ(runDriver(script + " --frames 25 --step 40 --trace " + trace).status, 0);
   const auto lines = scenario::readLines(trace);
   ASSERT_EQ(lines.size(), 25u);

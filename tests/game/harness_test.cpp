@@ -2,6 +2,7 @@
 // like the game's: loop while LoopRunning, read input, draw, Sync.
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_files.h"
 #include "engine/engine.h"
 #include "harness.h"
 #include "runtime/core/engine_state.h"
@@ -62,10 +63,10 @@ TEST(Harness, VirtualClockAdvancesOneStepPerFrame) {
 }
 
 TEST(Harness, SameScriptGivesTheSameTraceTwice) {
-  const std::string dir = ::testing::TempDir();
+  
   auto runOnce = [&](const std::string& file) {
     scenario::Scenario s;
-    s.traceFile = dir + file;
+    s.traceFile = test_support::tempFile(file);
     s.input.watch(1, {5}).keyDown(2, 17).mouse(3, 10, 20).click(4, 1).keyUp(30, 17).close(60);
     s.run(&TinyEntry);
     return scenario::readLines(s.traceFile);

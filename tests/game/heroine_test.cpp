@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "tests/support/temp_files.h"
 #include "engine/engine.h"
 #include "game/flow/debug_overlay.h"
 #include "game/flow/dungeon_doors.h"
@@ -63,7 +64,7 @@ void clickPlay(Scenario& s) { s.input.mouse(1, kButtonX + 40, kButtonY + 10).cli
 int firstRunningFrame() {
   static const int frame = [] {
     // One file per process: ctest runs these tests side by side.
-    const std::string file = ::testing::TempDir() + "heroine_first_running_frame." + std::to_string(getpid());
+    const std::string file = test_support::tempFile("heroine_first_running_frame");
     Scenario s;
     clickPlay(s);
     s.input.close(80);

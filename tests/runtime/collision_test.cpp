@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_files.h"
 #include "engine/engine.h"
 #include "tests/support/grey_bmp.h"
 #include "runtime/collision/collision_system.h"
@@ -43,7 +44,7 @@ class Collision : public ::testing::Test {
   // Terrain 1 at 3 x 0.6 x 3 from rows of heights (top row = largest z), and
   // its collision mesh as the game sets it up.
   void terrain(int w, int h, const Bytes& values) {
-    const std::string file = ::testing::TempDir() + "collision_map_" + std::to_string(w) + "x" + std::to_string(h) + ".bmp";
+    const std::string file = test_support::tempFile("collision_map_" + std::to_string(w) + "x" + std::to_string(h) + ".bmp");
     const Bytes bmp = greyBmp(w, h, values);
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), bmp.size());
     SetupTerrain();

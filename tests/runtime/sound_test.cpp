@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_files.h"
 #include "engine/engine.h"
 #include "runtime/core/engine_state.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 // A 16-bit mono WAV of `bytes` data bytes at 22050 Hz.
 std::string writeWav(const std::string& name, std::uint32_t bytes) {
-  const std::string path = ::testing::TempDir() + name;
+  const std::string path = test_support::tempFile(name);
   std::ofstream f(path, std::ios::binary);
   auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };

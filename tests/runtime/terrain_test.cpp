@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/temp_files.h"
 #include "engine/engine.h"
 #include "tests/support/grey_bmp.h"
 #include "runtime/core/engine_state.h"
@@ -21,7 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 using test_support::greyBmp;
 
 std::string writeFile(const std::string& name, const Bytes& bytes) {
-  const std::string path = ::testing::TempDir() + "terrain_" + name;
+  const std::string path = test_support::tempFile("terrain_" + name);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return path;
 }
@@ -185,7 +186,7 @@ TEST_F(Terrain, ABadHeightMapIsARuntimeErrorNamingTheFileAndMakesNoObject) {
     std::string file;
   };
   const Case cases[] = {
-      {"missing", ::testing::TempDir() + "no such map.bmp"},
+      {"missing", test_support::tempFile("no such map.bmp")},
       {"not a picture", writeFile("text.bmp", Bytes{'h', 'e', 'l', 'l', 'o'})},
       {"truncated", truncated},
       {"one row", writeFile("row.bmp", greyBmp(5, 1, Bytes(5, 9), 24))},
