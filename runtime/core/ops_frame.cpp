@@ -27,8 +27,8 @@ PresentedFrame buildFrame(Engine& e) {
     item.stretchY = s.stretchY;
     item.alpha = s.alpha;
     if (const ImageState* img = e.images.find(s.image)) {
-      item.width = img->picture.width * s.stretchX / 100;
-      item.height = img->picture.height * s.stretchY / 100;
+      item.width = stretchedSize(img->picture.width, s.stretchX);
+      item.height = stretchedSize(img->picture.height, s.stretchY);
     }
     f.sprites.push_back(item);
   });
@@ -103,7 +103,8 @@ int Rnd(int n) {
 float WrapValue(float degrees) {
   float w = std::fmod(degrees, 360.0f);
   if (w < 0) w += 360.0f;
-  if (w >= 360.0f) w = 0;  // -tiny + 360 rounds to 360
+  // -tiny + 360 rounds to 360, and fmod keeps the sign of -360: both are a plain 0.
+  if (w >= 360.0f || w == 0) w = 0;
   return w;
 }
 

@@ -81,8 +81,8 @@ void PasteSprite(int sprite, int x, int y) {
   item.stretchY = s->stretchY;
   item.alpha = s->alpha;
   if (const ImageState* img = e.images.find(s->image)) {
-    item.width = img->picture.width * s->stretchX / 100;
-    item.height = img->picture.height * s->stretchY / 100;
+    item.width = stretchedSize(img->picture.width, s->stretchX);
+    item.height = stretchedSize(img->picture.height, s->stretchY);
   }
   e.pasteQueue.push_back(item);
 }

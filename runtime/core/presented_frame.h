@@ -2,6 +2,9 @@
 // and the headless trace read.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,13 @@ struct SpriteItem {
   int width = 0;       // drawn size in pixels (image size x stretch)
   int height = 0;
 };
+
+// A picture's drawn size on one axis: its pixels times a stretch percentage,
+// worked in 64 bits so that any stretch the game computes stays a size.
+inline int stretchedSize(int pixels, int percent) {
+  const std::int64_t size = static_cast<std::int64_t>(pixels) * percent / 100;
+  return static_cast<int>(std::clamp<std::int64_t>(size, 0, std::numeric_limits<int>::max()));
+}
 
 struct CameraItem {
   glm::vec3 position{0};

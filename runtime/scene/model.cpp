@@ -19,7 +19,8 @@ glm::mat4 LimbKey::matrix() const {
 glm::mat4 Model::limbLocal(int limb, float frame) const {
   const Limb& l = limbs[limb];
   if (l.keys.empty()) return l.rest;
-  if (frame <= l.keys.front().frame) return l.keys.front().matrix();
+  // Written so that a frame that is no number takes the first key too.
+  if (!(frame > l.keys.front().frame)) return l.keys.front().matrix();
   if (frame >= l.keys.back().frame) return l.keys.back().matrix();
   auto next = std::upper_bound(l.keys.begin(), l.keys.end(), frame,
                                [](float f, const LimbKey& k) { return f < k.frame; });

@@ -53,7 +53,10 @@ static LightState* findLight(int light) {
 }
 
 void MakeLight(int light) {
-  if (!engine().lights.create(light)) recordError(ErrorCode::NumberInUse);
+  if (!NumberTable<LightState>::inRange(light))
+    recordError(ErrorCode::NumberOutOfRange);
+  else if (!engine().lights.create(light))
+    recordError(ErrorCode::NumberInUse);
 }
 
 void SetSpotLight(int light, float innerDegrees, float outerDegrees) {

@@ -259,7 +259,14 @@ void PlayObject(int object, int first, int last) {
 }
 
 void SetObjectFrame(int object, float frame) {
-  if (Object* o = find(object)) o->anim.frame = frame;
+  Object* o = find(object);
+  if (!o) return;
+  // A frame that is no number would stay one for good: loops could never wrap it.
+  if (!std::isfinite(frame)) {
+    recordError(ErrorCode::BadArgument);
+    return;
+  }
+  o->anim.frame = frame;
 }
 
 float ObjectFrame(int object) {

@@ -23,7 +23,8 @@ glm::mat4 projectionMatrix(const CameraState& c, float aspect) {
 ScreenPoint projectToScreen(const CameraState& c, int width, int height, const glm::vec3& point) {
   const glm::vec3 q = glm::vec3(viewMatrix(c) * glm::vec4(point, 1));
   ScreenPoint s;
-  if (q.z <= 1e-4f) {
+  // Written so that an undefined point (NaN) counts as behind the camera too.
+  if (!(q.z > 1e-4f) || std::isnan(q.x) || std::isnan(q.y)) {
     s.x = s.y = kBehindCamera;
     return s;
   }

@@ -14,7 +14,8 @@ struct ScreenPoint {
 };
 
 // Where a point lands when the camera sees it: pixel coordinates truncated,
-// y downward. Points on or behind the camera's plane give (-10000, -10000).
+// y downward. Points on or behind the camera's plane, and undefined (NaN)
+// points, give (-10000, -10000).
 constexpr int kBehindCamera = -10000;
 ScreenPoint projectToScreen(const CameraState& camera, int width, int height, const glm::vec3& point);
 

@@ -5,6 +5,7 @@
 
 #include "engine/engine.h"
 #include "runtime/core/engine_state.h"
+#include "runtime/scene/model.h"
 
 namespace {
 
@@ -120,6 +121,36 @@ TEST_F(Animation, ObjectsWithoutARangeStayStill) {
   SetObjectSpeed(1, 500);
   syncs(5);
   EXPECT_EQ(ObjectFrame(1), 0);
+}
+
+TEST_F(Animation, ANonFiniteFrameIsRefusedAndPosesStayReadable) {
+  // A model with one keyed limb, and an object riding on it: every Sync poses it.
+  auto model = std::make_shared<rt::Model>();
+  rt::Limb limb;
+  limb.keys.resize(2);
+  limb.keys[1].frame = 10;
+  limb.keys[1].position = {0, 5, 0};
+  model->limbs.push_back(limb);
+  rt::engine().objects.find(1)->model = model;
+  rt::engine().objects.find(1)->limbRemoved.assign(1, false);
+  MakeObjectCube(2, 1);
+  GlueObjectToLimb(2, 1, 0);
+  LoopObject(1, 0, 10);
+  SetObjectFrame(1, 4);
+  for (float bad : {NAN, INFINITY, -INFINITY}) {
+    SetObjectFrame(1, bad);
+    EXPECT_EQ(ObjectFrame(1), 4) << bad;
+    EXPECT_EQ(rt::engine().lastError, rt::ErrorCode::BadArgument) << bad;
+  }
+  Sync();
+  EXPECT_FLOAT_EQ(ObjectFrame(1), 5);
+  // Poses themselves take any frame.
+  std::vector<glm::mat4> pose;
+  for (float f : {NAN, INFINITY, -INFINITY, 5.0f}) {
+    model->pose(f, pose);
+    ASSERT_EQ(pose.size(), 1u);
+    EXPECT_TRUE(std::isfinite(pose[0][3].y)) << f;
+  }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Frame loop, clock, frame limit and the engine's maths.
+#include <cmath>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "runtime/backend/headless/headless.h"
 #include "runtime/core/engine_state.h"
 
 namespace {
@@ -33,8 +35,11 @@ TEST(Maths, ColoursAndAngles) {
   struct Case {
     float in, out;
   };
-  for (Case c : {Case{0, 0}, Case{360, 0}, Case{-3, 357}, Case{723, 3}, Case{-720, 0}, Case{359.5f, 359.5f}})
+  for (Case c : {Case{0, 0}, Case{360, 0}, Case{-3, 357}, Case{723, 3}, Case{-720, 0}, Case{-360, 0},
+                 Case{359.5f, 359.5f}}) {
     EXPECT_FLOAT_EQ(WrapValue(c.in), c.out) << c.in;
+    EXPECT_FALSE(std::signbit(WrapValue(c.in))) << c.in << ": a -0 would print as \"-0\"";
+  }
   EXPECT_GE(WrapValue(-1e-6f), 0.0f);
   EXPECT_LT(WrapValue(-1e-6f), 360.0f);
   EXPECT_NEAR(NewXValue(10, 90, 2), 12, 1e-5);
@@ -123,6 +128,54 @@ TEST(Loop, EscapeOrCloseEndsTheLoopAtTheNextSync) {
     }
     EXPECT_EQ(frames, 3);
   }
+}
+
+// Loop passes of a headless run: the game's own loop shape, a pass per Sync.
+int passes = 0;
+void countPasses() {
+  passes = 0;
+  while (LoopRunning()) {
+    ++passes;
+    Sync();
+  }
+}
+
+TEST(Loop, AScriptedCloseOrEscapeEndsTheLoopAtTheHeadAfterItsFrame) {
+  struct Case {
+    bool viaEscape;
+    int frame;
+    int passes;  // input for frame k is read after k - 1 frames were presented
+  };
+  for (const Case c : {Case{false, 1, 0}, Case{true, 1, 0}, Case{false, 4, 3}, Case{true, 4, 3}}) {
+    rt::HeadlessRun run;
+    if (c.viaEscape)
+      run.script.keyDown(c.frame, rt::kScanEscape);
+    else
+      run.script.close(c.frame);
+    const rt::HeadlessResult r = rt::runHeadless(&countPasses, run);
+    EXPECT_EQ(passes, c.passes) << (c.viaEscape ? "Escape" : "close") << " at frame " << c.frame;
+    EXPECT_EQ(r.frames, c.passes);
+  }
+}
+
+TEST(Scripts, LinesAreReadInFrameOrderAndFramesNearTheLimitAreRefused) {
+  rt::InputScript script;
+  std::string error;
+  ASSERT_TRUE(rt::InputScript::parse("5 down W\n3 mouse 1 2\n3 click left\n5 press left\n", script, error)) << error;
+  rt::InputState in;
+  script.apply(3, in);
+  EXPECT_EQ(in.mouseX, 1);
+  EXPECT_EQ(in.buttons, 1);
+  script.apply(5, in);
+  EXPECT_EQ(in.buttons, 1) << "the click's release at frame 5 comes before the later line's press";
+  EXPECT_TRUE(in.keys[17]);
+  // A release or key-up that would fall past the last frame number is refused, not wrapped round.
+  for (const char* text : {"2147483647 click left\n", "2147483646 tap E\n", "5 tap E 2147483647\n"}) {
+    error.clear();
+    EXPECT_FALSE(rt::InputScript::parse(text, script, error)) << text;
+    EXPECT_NE(error.find("script line 1"), std::string::npos) << text << " gave: " << error;
+  }
+  EXPECT_TRUE(rt::InputScript::parse("2147483645 tap E\n", script, error)) << error;
 }
 
 }  // namespace

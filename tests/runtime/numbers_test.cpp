@@ -87,6 +87,8 @@ TEST_F(Numbers, CreatingIntoAUsedNumberDoesNothing) {
   clearError();
   MakeLight(0);  // light 0 exists from start-up
   EXPECT_EQ(lastError(), rt::ErrorCode::NumberInUse);
+  MakeLight(-1);
+  EXPECT_EQ(lastError(), rt::ErrorCode::NumberOutOfRange);
 }
 
 TEST_F(Numbers, NewObjectsAndClones) {

@@ -1,4 +1,6 @@
 // What a Sync presents: texts, pasted and visible sprites, and when.
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
@@ -107,6 +109,13 @@ TEST_F(Presentation, StretchAndAlphaReachVisibleAndPastedSprites) {
   HideSprite(3);
   Sprite(3, 41, 50, 101);
   EXPECT_EQ(SpriteVisible(3), 0) << "moving keeps a hidden sprite hidden";
+  // A stretch the game computed far too large is drawn as large as can be, not wrapped round.
+  ShowSprite(3);
+  StretchSprite(3, 2000000000, 100);
+  PasteSprite(3, 0, 0);
+  Sync();
+  EXPECT_EQ(frames[2].findSprite(3)->width, std::numeric_limits<int>::max());
+  EXPECT_EQ(frames[2].findPasted(3)->width, std::numeric_limits<int>::max());
 }
 
 TEST_F(Presentation, AnImageLoadReplacesAndAFailedOneEmpties) {

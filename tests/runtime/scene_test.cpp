@@ -106,6 +106,13 @@ TEST_F(Scene, ProjectionOfPointsAroundTheCamera) {
   // Hidden objects project all the same.
   HideObject(1);
   EXPECT_EQ(ObjectInScreen(1), 1);
+  // A position the game's maths left undefined reads as behind the camera, not as garbage.
+  for (glm::vec3 p : {glm::vec3(NAN, 0, 10), glm::vec3(0, NAN, 10), glm::vec3(0, 0, NAN)}) {
+    PositionObject(1, p.x, p.y, p.z);
+    EXPECT_EQ(ObjectScreenX(1), rt::kBehindCamera) << p.x << " " << p.y << " " << p.z;
+    EXPECT_EQ(ObjectScreenY(1), rt::kBehindCamera);
+    EXPECT_EQ(ObjectInScreen(1), 0);
+  }
 }
 
 TEST_F(Scene, FollowCameraEasesTowardAPointBehindTheHeading) {

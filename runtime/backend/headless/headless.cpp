@@ -12,7 +12,8 @@ void startHeadless(const HeadlessRun& run) {
   InputScript script = run.script;
   e.inputScript = [script](int frame, InputState& in) { script.apply(frame, in); };
   e.inputScript(1, e.input);
-  if (e.input.closeRequested) e.loopRunning = false;
+  // Closed or Escape held from the first frame: the loop never starts, as Sync would have it.
+  if (e.input.closeRequested || e.input.keys[kScanEscape]) e.loopRunning = false;
   const int maxFrames = run.maxFrames;
   auto onFrame = run.onFrame;
   e.frameObservers.push_back([maxFrames, onFrame](const PresentedFrame& f) {

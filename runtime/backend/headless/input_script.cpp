@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <sstream>
 
 #include "runtime/core/scancodes.h"
@@ -85,6 +86,9 @@ bool toInt(const std::string& s, int& v) {
   return r.ec == std::errc() && r.ptr == end;
 }
 
+// Whether `later` frames after `frame` is still a frame number.
+bool fitsAfter(int frame, int later) { return later <= std::numeric_limits<int>::max() - frame; }
+
 int buttonBit(const std::string& s) { return s == "left" ? 1 : s == "right" ? 2 : 0; }
 
 std::optional<int> keyCode(const std::string& s) {
@@ -129,6 +133,7 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string& 
     } else if (verb == "press" || verb == "release" || verb == "click") {
       if (args != 1 || !buttonBit(w[2])) return fail(verb + " takes left or right");
       const int bit = buttonBit(w[2]);
+      if (verb == "click" && !fitsAfter(frame, 2)) return fail("the click's release falls past the last frame");
       if (verb == "click") {
         script.add({frame, ScriptEvent::Kind::Press, bit, 0, {}, number});
         script.add({frame + 2, ScriptEvent::Kind::Release, bit, 0, {}, number});
@@ -144,6 +149,7 @@ bool InputScript::parse(const std::string& text, InputScript& out, std::string& 
       if (isTap) {
         int n = 2;
         if (args == 2 && (!toInt(w[3], n) || n < 1)) return fail("tap takes a frame count from 1");
+        if (!fitsAfter(frame, n)) return fail("the tap's key-up falls past the last frame");
         script.add({frame, ScriptEvent::Kind::KeyDown, *code, 0, {}, number});
         script.add({frame + n, ScriptEvent::Kind::KeyUp, *code, 0, {}, number});
       } else {
