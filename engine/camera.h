@@ -11,7 +11,9 @@ void PositionCamera(float x, float y, float z);
 void PointCamera(float x, float y, float z);
 // Moves along the view direction (negative moves back).
 void MoveCamera(float distance);
-// Turns left about the vertical axis, relative to the current heading.
+// Turns left about the camera's own up axis, relative to its current rotation:
+// a quarter turn of a camera that looks down at a point faces level to the
+// side, so a step then keeps its height (the orbit of turn, step, point back).
 void TurnCameraLeft(float degrees);
 
 float CameraPositionX();

@@ -26,7 +26,16 @@ void MoveCamera(float distance) {
   c.position += rotationXYZ(c.angles) * glm::vec3(0, 0, 1) * distance;
 }
 
-void TurnCameraLeft(float degrees) { engine().camera.angles.y -= degrees; }
+void TurnCameraLeft(float degrees) {
+  CameraState& c = engine().camera;
+  // About the camera's own up axis: a quarter turn of a camera looking down at
+  // something faces level to the side, so a step then circles it at its height.
+  if (c.angles.x == 0 && c.angles.z == 0) {
+    c.angles.y -= degrees;  // level and unrolled: the same turn, kept exact
+    return;
+  }
+  c.angles = anglesOfRotation(rotationXYZ(c.angles) * glm::mat3(rotationXYZ({0, -degrees, 0})));
+}
 
 float CameraPositionX() { return engine().camera.position.x; }
 float CameraPositionY() { return engine().camera.position.y; }

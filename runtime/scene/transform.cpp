@@ -1,5 +1,6 @@
 #include "runtime/scene/transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -32,6 +33,22 @@ glm::mat4 localTransform(const glm::vec3& position, const glm::vec3& angles, con
 glm::vec3 anglesToward(const glm::vec3& d) {
   const float horizontal = std::sqrt(d.x * d.x + d.z * d.z);
   return glm::degrees(glm::vec3(std::atan2(-d.y, horizontal), std::atan2(d.x, d.z), 0.0f));
+}
+
+glm::vec3 anglesOfRotation(const glm::mat3& m) {
+  // m = Rz * Ry * Rx: its bottom row is (-sin y, cos y sin x, cos y cos x).
+  const float sy = std::clamp(-m[0][2], -1.0f, 1.0f);
+  glm::vec3 r;
+  r.y = std::asin(sy);
+  if (std::abs(sy) < 0.99999f) {
+    r.x = std::atan2(m[1][2], m[2][2]);
+    r.z = std::atan2(m[0][1], m[0][0]);
+  } else {
+    // Looking straight along Y: X and Z turn about the same axis; put it all in X.
+    r.x = std::atan2(-m[2][1], m[1][1]);
+    r.z = 0;
+  }
+  return glm::degrees(r);
 }
 
 glm::mat4 worldTransform(const Engine& e, int number) {

@@ -21,6 +21,9 @@ glm::mat4 localTransform(const glm::vec3& position, const glm::vec3& anglesDegre
 // The angles (X pitch, Y heading; Z 0) that turn +Z toward a direction.
 glm::vec3 anglesToward(const glm::vec3& direction);
 
+// Angles (degrees) whose rotationXYZ is this rotation matrix; Y comes out in [-90, 90].
+glm::vec3 anglesOfRotation(const glm::mat3& rotation);
+
 // The object's world transform this frame: its own transform, riding on the
 // target's limb when glued (resolved through the chain of glues).
 glm::mat4 worldTransform(const Engine& e, int object);

@@ -155,6 +155,28 @@ TEST_F(Scene, CameraTurnsMovesAndOrbits) {
     lastRadius = r;
   }
   EXPECT_LT(lastRadius, 10.1f);
+  // Looking down at the point, the same orbit keeps the camera's height: each
+  // quarter turn faces level to the side.
+  PositionCamera(0, 15, -10);
+  lastRadius = 10;
+  for (int i = 0; i < 300; ++i) {
+    PointCamera(0, 0, 0);
+    const float x = CameraPositionX(), z = CameraPositionZ();
+    TurnCameraLeft(90);
+    MoveCamera(0.1f);
+    ASSERT_NEAR(CameraPositionY(), 15, 1e-3) << "step " << i;
+    ASSERT_NEAR(std::hypot(CameraPositionX() - x, CameraPositionZ() - z), 0.1f, 1e-4) << "step " << i;
+    const float r = std::hypot(CameraPositionX(), CameraPositionZ());
+    EXPECT_GE(r, lastRadius - 1e-4f);
+    lastRadius = r;
+  }
+  // Four quarter turns of a pitched camera look the way it looked before.
+  PositionCamera(3, 8, -4);
+  PointCamera(10, 0, 7);
+  const glm::vec3 before = rt::rotationXYZ(rt::engine().camera.angles) * glm::vec3(0, 0, 1);
+  for (int i = 0; i < 4; ++i) TurnCameraLeft(90);
+  const glm::vec3 after = rt::rotationXYZ(rt::engine().camera.angles) * glm::vec3(0, 0, 1);
+  EXPECT_NEAR(glm::distance(before, after), 0, 1e-4);
 }
 
 TEST_F(Scene, BoxFacesWindLikeModelsAndShowTheirPictureUnmirrored) {
