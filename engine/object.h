@@ -104,14 +104,16 @@ void SetObjectSpeed(int object, int speed);
 void LoopObject(int object, int first, int last);
 // Plays first..last once from first (always restarting) and stops on last.
 void PlayObject(int object, int first, int last);
-// Sets the current frame; the range and mode stay.
+// Sets the current frame; the range and mode stay. A frame that is not a
+// finite number is refused (an error code) and the frame stays.
 void SetObjectFrame(int object, float frame);
 float ObjectFrame(int object);
 
 // --- screen projection (uses the camera as it stands now) -------------------
 
 // The object's position on screen in whole pixels (truncated), y downward,
-// shown or hidden. A point behind the camera gives -10000; a missing object 0.
+// shown or hidden. A point behind the camera (or a position that is not a
+// number) gives -10000; a missing object 0.
 int ObjectScreenX(int object);
 int ObjectScreenY(int object);
 // 1 when the object's position projects inside the screen and lies within the
