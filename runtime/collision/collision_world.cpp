@@ -31,6 +31,7 @@ constexpr float kSkin = 0.01f;        // a slide stops this far short of what it
 constexpr float kTouch = 1e-3f;       // shapes this close count as overlapping
 constexpr float kMinExtent = 1e-4f;   // Bullet wants shapes of some size
 constexpr int kSlidePasses = 4;
+constexpr std::size_t kTrianglesPerPart = (std::size_t(1) << (31 - MAX_NUM_PARTS_IN_BITS)) - 1;
 constexpr float kMinMove = 1e-5f;
 // Slightly off vertical, so that an inside test's ray does not run along the
 // edges between faces of axis-aligned meshes.
@@ -396,9 +397,21 @@ void placeEntry(CollisionWorld& w, CollisionEntry& e) {
         const std::vector<glm::vec3>& v = e.worldScaleCorners();
         e.indices.resize(v.size());
         std::iota(e.indices.begin(), e.indices.end(), 0);
-        e.mesh = std::make_unique<btTriangleIndexVertexArray>(
-            static_cast<int>(v.size() / 3), e.indices.data(), static_cast<int>(3 * sizeof(int)), static_cast<int>(v.size()),
-            const_cast<btScalar*>(&v[0].x), static_cast<int>(sizeof(glm::vec3)));
+        // Bullet's compressed tree numbers a part's triangles in 21 bits: a
+        // bigger mesh (a terrain over 1024 x 1024 pixels, a large model) is
+        // split into parts, or its queries read past the mesh.
+        e.mesh = std::make_unique<btTriangleIndexVertexArray>();
+        const std::size_t triangles = v.size() / 3;
+        for (std::size_t first = 0; first < triangles; first += kTrianglesPerPart) {
+          btIndexedMesh part;
+          part.m_numTriangles = static_cast<int>(std::min(kTrianglesPerPart, triangles - first));
+          part.m_triangleIndexBase = reinterpret_cast<const unsigned char*>(e.indices.data() + 3 * first);
+          part.m_triangleIndexStride = static_cast<int>(3 * sizeof(int));
+          part.m_numVertices = static_cast<int>(v.size());
+          part.m_vertexBase = reinterpret_cast<const unsigned char*>(&v[0].x);
+          part.m_vertexStride = static_cast<int>(sizeof(glm::vec3));
+          e.mesh->addIndexedMesh(part, PHY_INTEGER);
+        }
         e.bulletShape = std::make_unique<btBvhTriangleMeshShape>(e.mesh.get(), true, true);
         e.builtSize = e.size;
         break;

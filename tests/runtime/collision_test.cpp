@@ -479,6 +479,25 @@ TEST_F(Collision, TerrainHeightAgreesWithARayDownOntoTheTerrainEntry) {
   EXPECT_GT(samples, 300);
 }
 
+TEST_F(Collision, ATerrainOfMoreTrianglesThanOneBulletTreePartIsMetEverywhere) {
+  // 1026 x 1026 pixels: 2 x 1025 x 1025 triangles, past the 2^21 one part of
+  // Bullet's compressed tree can number. The last rows (largest z) are the
+  // triangles beyond that.
+  const int side = 1026;
+  Bytes values(side * side);
+  for (int i = 0; i < side * side; ++i) values[i] = static_cast<std::uint8_t>((i % side) / 9 + (i / side) / 5);
+  terrain(side, side, values);
+  ASSERT_GT(view(1).triangles, 1 << 21);
+  const float far = (side - 1) * 3.0f;
+  for (glm::vec2 p : {glm::vec2(10, 10), glm::vec2(far / 2, far / 2), glm::vec2(far - 5, far - 2), glm::vec2(7, far - 1)}) {
+    SCOPED_TRACE(testing::Message() << p.x << ", " << p.y);
+    ASSERT_EQ(ray(1, {p.x, 1000, p.y}, {p.x, -1000, p.y}), 1);
+    EXPECT_NEAR(SC_GetCollisionSlideY(0), GetTerrainGroundHeight(1, p.x, p.y), 2e-3);
+    const float g = GetTerrainGroundHeight(1, p.x, p.y);
+    EXPECT_EQ(SC_SphereCastGroup(10, p.x, g + 2.6f, p.y, p.x, g + 2.4f, p.y, 2.5f, 0), 1);
+  }
+}
+
 // --- sphere casts ------------------------------------------------------------------------------
 
 TEST_F(Collision, SphereCastFillsTheSlidePositionWithTheCentreAtContact) {
