@@ -17,8 +17,9 @@ void SetTerrainScale(int terrain, float sx, float sy, float sz);
 void SetTerrainLight(int terrain, float dx, float dy, float dz, float r, float g, float b, float factor);
 // Base texture (stretched over the whole terrain) and detail texture (tiled).
 void SetTerrainTexture(int terrain, int baseImage, int detailImage);
-// Builds the mesh as object `terrain`. A missing or unreadable height map
-// reports "Runtime Error" and makes no object.
+// Builds the mesh as object `terrain`. A missing or unreadable height map, or
+// one of more than 2048 pixels on a side, reports "Runtime Error" and makes no
+// object.
 void BuildTerrain(int terrain);
 // Per-frame terrain work before Sync (none headless: the grid is drawn whole).
 void UpdateTerrain();

@@ -17,6 +17,8 @@ TerrainSystem& terrainSystem(Engine& e) {
 
 namespace {
 
+constexpr int kMaxTerrainSide = 2048;
+
 // The terrain made under this number, or nullptr (the code is recorded).
 TerrainState* findTerrain(int terrain) {
   TerrainSystem& ts = terrainSystem(engine());
@@ -103,6 +105,11 @@ void BuildTerrain(int terrain) {
     why = "cannot open the file";
   if (map && (map->width < 2 || map->height < 2)) {
     why = "a terrain needs at least 2 x 2 pixels";
+    map.reset();
+  }
+  // The mesh and its collision copy take about 200 bytes a pixel.
+  if (map && (map->width > kMaxTerrainSide || map->height > kMaxTerrainSide)) {
+    why = "a terrain may have at most " + std::to_string(kMaxTerrainSide) + " pixels on a side";
     map.reset();
   }
   if (!map) {

@@ -190,6 +190,7 @@ TEST_F(Terrain, ABadHeightMapIsARuntimeErrorNamingTheFileAndMakesNoObject) {
       {"not a picture", writeFile("text.bmp", Bytes{'h', 'e', 'l', 'l', 'o'})},
       {"truncated", truncated},
       {"one row", writeFile("row.bmp", greyBmp(5, 1, Bytes(5, 9), 24))},
+      {"too wide to build", writeFile("wide.bmp", greyBmp(2049, 2, Bytes(2049 * 2, 9)))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
