@@ -228,7 +228,7 @@ class Builder {
   // frame matrix it stands for (an exporter writes frame 0 from the rest pose),
   // so conjugating again gives the file's rotation back.
   bool conjugatedByReader(unsigned animation, unsigned channel, const aiNodeAnim& ch) const {
-    if (format_ != Format::X || !facts_.checked || animation >= facts_.animationSets.size()) return false;
+    if (format_ != Format::X || animation >= facts_.animationSets.size()) return false;
     const auto& channels = facts_.animationSets[animation];
     if (channel >= channels.size() || channels[channel].frame != ch.mNodeName.C_Str()) return false;
     return channels[channel].rotation && !channels[channel].matrix;

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <deque>
+
+#include <zlib.h>
 
 namespace rt::xfile {
 
@@ -14,12 +18,17 @@ namespace {
 // Deeper nesting than any real frame hierarchy; Assimp's reader recurses per
 // level and would run out of stack on a file made of nothing but braces.
 constexpr int kMaxDepth = 256;
+// Assimp copies a frame's name into a 1024-byte string without looking at its
+// length; longer names are cut (the same way wherever they are written).
+constexpr std::size_t kMaxName = 1000;
+// Compressed files: Assimp's block size, and the most a file may inflate to.
+constexpr std::size_t kMszipBlock = 32786;
+constexpr std::size_t kMaxInflated = std::size_t(64) << 20;
 
 struct Number {
-  std::int64_t value = 0;          // whole numbers only (counts and indices); 0 for fractions
-  bool integer = false;            // written as a whole number (text) or an integer token (binary)
-  bool commaDigitFollows = false;  // text: ",<digit>" right after it
-  std::size_t end = 0;             // text: offset just past the literal
+  std::int64_t value = 0;  // whole numbers only (counts and indices); 0 for fractions
+  bool integer = false;    // written as a whole number (text) or an integer token (binary)
+  double real = 0;         // the value as a float; 0 for what is no finite number ("nan", "1.#IND00")
 };
 
 enum class Tok { End, Open, Close, Word, Template, String, Number, Stray };
@@ -32,11 +41,11 @@ struct Token {
 
 struct Object {
   std::string type, name;
+  bool reference = false;  // "{ name }": only its name is set
   std::vector<Number> numbers;
-  std::size_t strings = 0;
+  std::vector<std::string> strings;
   std::size_t strays = 0;  // words that are neither objects nor numbers
-  std::vector<std::string> references;
-  std::vector<Object> children;
+  std::vector<Object> children;  // data objects and references, in file order
 };
 
 struct Failure {
@@ -97,12 +106,19 @@ class TextLexer {
       return t;
     }
     t.kind = Tok::Number;
+    t.begin = begin;
+    t.length = i_ - begin;
     const char* digits = first + (first[0] == '+');
     const auto parsed = std::from_chars(digits, last, t.number.value);
     t.number.integer = parsed.ec == std::errc() && parsed.ptr == last;
-    if (!t.number.integer) t.number.value = 0;
-    t.number.end = i_;
-    t.number.commaDigitFollows = i_ + 1 < s.size() && s[i_] == ',' && isDigit(s[i_ + 1]);
+    if (t.number.integer) {
+      t.number.real = static_cast<double>(t.number.value);
+    } else {
+      t.number.value = 0;
+      double real = 0;
+      const auto fraction = std::from_chars(digits, last, real);
+      if (fraction.ec == std::errc() && fraction.ptr == last && std::isfinite(real)) t.number.real = real;
+    }
     return t;
   }
 
@@ -126,7 +142,20 @@ class BinaryLexer {
       --listLeft_;
       t.kind = Tok::Number;
       t.number.integer = listOfIntegers_;
-      if (listOfIntegers_) t.number.value = readU32(s_, i_);
+      if (listOfIntegers_) {
+        t.number.value = readU32(s_, i_);
+        t.number.real = static_cast<double>(t.number.value);
+      } else {
+        double real;
+        if (floatSize_ == 8) {
+          std::memcpy(&real, s_.data() + i_, 8);
+        } else {
+          float f;
+          std::memcpy(&f, s_.data() + i_, 4);
+          real = f;
+        }
+        if (std::isfinite(real)) t.number.real = real;
+      }
       i_ += listOfIntegers_ ? 4 : floatSize_;
       return t;
     }
@@ -155,6 +184,7 @@ class BinaryLexer {
           t.kind = Tok::Number;
           t.number.value = readU32(s_, i_);
           t.number.integer = true;
+          t.number.real = static_cast<double>(t.number.value);
           i_ += 4;
           return t;
         case 5:  // GUID
@@ -282,14 +312,15 @@ class Parser {
           return o;
         case Tok::Open: {  // a reference: { name [guid] }
           take();
-          std::string name;
+          Object r;
+          r.reference = true;
           while (peek(0).kind != Tok::Close) {
-            const Token r = take();
-            if (r.kind == Tok::End) throw Failure{"the file ends inside a reference"};
-            if (name.empty() && isName(r)) name = text(r);
+            const Token n = take();
+            if (n.kind == Tok::End) throw Failure{"the file ends inside a reference"};
+            if (r.name.empty() && isName(n)) r.name = text(n);
           }
           take();
-          o.references.push_back(name);
+          o.children.push_back(std::move(r));
           break;
         }
         case Tok::Word:
@@ -306,8 +337,7 @@ class Parser {
           skipTemplate();
           break;
         case Tok::String:
-          ++o.strings;
-          take();
+          o.strings.push_back(text(take()));
           break;
         case Tok::Stray:
           ++o.strays;
@@ -325,12 +355,12 @@ class Parser {
   std::deque<Token> ahead_;
 };
 
-// --- what Assimp relies on ---------------------------------------------------------
+// --- the checked file, written again ----------------------------------------------
 
-// Reads one object's numbers in order, the way Assimp's reader will.
+// Reads one object's numbers in order.
 class Cursor {
  public:
-  Cursor(const Object& o, std::vector<std::size_t>& fixups) : o_(o), fixups_(fixups) {}
+  explicit Cursor(const Object& o) : o_(o) {}
 
   std::size_t left() const { return o_.numbers.size() - at_; }
 
@@ -338,7 +368,6 @@ class Cursor {
     if (at_ >= o_.numbers.size()) throw Failure{o_.type + " ends before its " + what};
     return o_.numbers[at_++];
   }
-  const Number& last() const { return o_.numbers[at_ - 1]; }
   std::uint32_t integer(const char* what) {
     const Number& n = take(what);
     if (!n.integer) throw Failure{o_.type + " has a fraction where its " + what + " should be"};
@@ -355,148 +384,308 @@ class Cursor {
     if (n >= size) throw Failure{o_.type + " refers to " + what + " " + std::to_string(n) + " of " + std::to_string(size)};
     return n;
   }
-  void floats(std::size_t n, const char* what) {
-    for (std::size_t k = 0; k < n; ++k) {
-      const Number& f = take(what);
-      if (f.integer && f.commaDigitFollows) fixups_.push_back(f.end);
-    }
-  }
+  float real(const char* what) { return static_cast<float>(take(what).real); }
 
  private:
   const Object& o_;
-  std::vector<std::size_t>& fixups_;
   std::size_t at_ = 0;
 };
 
-class Checker {
- public:
-  // `text`: the file when it is a text file (nullptr for binary).
-  Checker(Facts& facts, std::vector<std::size_t>& fixups, const std::string* text)
-      : facts_(facts), fixups_(fixups), text_(text) {}
+// Names become single tokens of Assimp's text reader, cut to what its name
+// buffers hold. Every name (frames, references, skin bones) goes through here,
+// so names that matched still match.
+std::string safeName(const std::string& name) {
+  std::string s = name.substr(0, kMaxName);
+  for (char& c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x21 || u == 0x7f || c == ';' || c == ',' || c == '{' || c == '}' || c == '"' || c == '#' || c == '/')
+      c = '_';
+  }
+  return s;
+}
 
-  void topLevel(const std::vector<Object>& objects) {
-    for (const Object& o : objects) {
-      if (o.type == "AnimationSet") animationSet(o);
-      else any(o);
+// The text Assimp reads: every number followed by one ';', which each of its
+// number reads takes, and the extra separators its reader wants spelled out.
+class Writer {
+ public:
+  std::string out;
+
+  void open(const char* type, const std::string& name = {}) {
+    out += type;
+    if (!name.empty()) {
+      out += ' ';
+      out += safeName(name);
     }
+    out += " {\n";
+  }
+  void close() { out += "}\n"; }
+  void integer(std::uint32_t v) {
+    out += std::to_string(v);
+    out += ';';
+  }
+  void real(float v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.9g;", static_cast<double>(v));
+    out += b;
+  }
+  void separator() { out += ';'; }
+  void line() { out += '\n'; }
+  void string(const std::string& s) {
+    out += '"';
+    for (char c : s) out += c == '"' ? '_' : c;
+    out += "\";\n";
+  }
+  void reference(const std::string& name) { out += "{ " + safeName(name) + " }\n"; }
+};
+
+class Converter {
+ public:
+  explicit Converter(Facts& facts) : facts_(facts) {}
+
+  std::string file(const std::vector<Object>& objects) {
+    w_.out = "xof 0303txt 0032\n";
+    for (const Object& o : objects) {
+      if (o.type == "Frame") frame(o);
+      else if (o.type == "Mesh") mesh(o);
+      else if (o.type == "Material") material(o);
+      else if (o.type == "AnimationSet") animationSet(o);
+      // Anything else Assimp would skip: left out.
+    }
+    return std::move(w_.out);
   }
 
  private:
-  void any(const Object& o) {
-    if (o.type == "Mesh") return mesh(o);
-    if (o.type == "Material") return material(o);
-    if (o.type == "FrameTransformMatrix") {
-      Cursor c(o, fixups_);
-      return c.floats(16, "matrix");
+  void frame(const Object& o) {
+    w_.open("Frame", o.name);
+    for (const Object& child : o.children) {
+      if (child.type == "FrameTransformMatrix") matrix(child);
+      else if (child.type == "Mesh") mesh(child);
+      else if (child.type == "Frame") frame(child);
     }
-    for (const Object& child : o.children) any(child);
+    w_.close();
   }
 
-  void material(const Object& o) {
-    Cursor c(o, fixups_);
-    c.floats(11, "colours");
+  void matrix(const Object& o) {
+    Cursor c(o);
+    w_.open("FrameTransformMatrix");
+    reals(c, 16, "matrix");
+    w_.separator();
+    w_.line();
+    w_.close();
   }
 
-  void faces(Cursor& c, std::uint32_t vertices, const char* what) {
+  void reals(Cursor& c, std::size_t n, const char* what) {
+    for (std::size_t k = 0; k < n; ++k) w_.real(c.real(what));
+  }
+
+  // Face count, then per face its corner count and corners.
+  std::uint32_t faces(Cursor& c, std::uint32_t vertices, const char* what) {
     const std::uint32_t n = c.count("faces", 1);
+    w_.integer(n);
+    w_.line();
     for (std::uint32_t f = 0; f < n; ++f) {
       const std::uint32_t corners = c.count("face corners", 1);
-      for (std::uint32_t k = 0; k < corners; ++k) c.index(what, vertices);
+      w_.integer(corners);
+      for (std::uint32_t k = 0; k < corners; ++k) w_.integer(c.index(what, vertices));
+      w_.line();
     }
+    return n;
   }
 
   void mesh(const Object& o) {
-    Cursor c(o, fixups_);
+    Cursor c(o);
+    w_.open("Mesh", o.name);
     const std::uint32_t vertices = c.count("vertices", 3);
-    c.floats(3 * static_cast<std::size_t>(vertices), "vertices");
-    faces(c, vertices, "vertex");
+    w_.integer(vertices);
+    w_.line();
+    reals(c, 3 * static_cast<std::size_t>(vertices), "vertices");
+    w_.line();
+    const std::uint32_t faceCount = faces(c, vertices, "vertex");
+    // Assimp adds up repeated normals and material lists as if they were one,
+    // against one face list: only the first of each is kept.
+    bool normals = false, coordinates = false, materials = false;
     for (const Object& child : o.children) {
-      Cursor d(child, fixups_);
-      if (child.type == "MeshNormals") {
-        const std::uint32_t normals = d.count("normals", 3);
-        d.floats(3 * static_cast<std::size_t>(normals), "normals");
-        faces(d, normals, "normal");
-      } else if (child.type == "MeshTextureCoords") {
-        d.floats(2 * static_cast<std::size_t>(d.count("texture coordinates", 2)), "texture coordinates");
-      } else if (child.type == "MeshVertexColors") {
-        const std::uint32_t n = d.count("vertex colours", 5);
-        for (std::uint32_t k = 0; k < n; ++k) {
-          d.integer("vertex colour index");
-          d.floats(4, "vertex colours");
-        }
-      } else if (child.type == "MeshMaterialList") {
-        d.integer("material count");
-        const std::uint32_t n = d.count("face materials", 1);
-        for (std::uint32_t k = 0; k < n; ++k) d.integer("face material");
-        // Assimp takes anything more for the name of an unknown object and
-        // skips the block after it, which may be the list's only material.
-        if (d.left() > 0 || child.strings > 0 || child.strays > 0 || (text_ && n > 0 && commaAfterList(d.last().end)))
-          throw Failure{"a mesh's material list has stray values"};
-        std::size_t materials = child.references.size();
-        for (const Object& m : child.children)
-          if (m.type == "Material") {
-            material(m);
-            ++materials;
-          }
-        if (n > 0 && materials == 0) throw Failure{"a mesh's material list names no material"};
+      Cursor d(child);
+      if (child.type == "MeshNormals" && !normals) {
+        normals = true;
+        w_.open("MeshNormals");
+        const std::uint32_t n = d.count("normals", 3);
+        w_.integer(n);
+        reals(d, 3 * static_cast<std::size_t>(n), "normals");
+        w_.line();
+        if (faces(d, n, "normal") != faceCount) throw Failure{"a mesh's normals have another number of faces"};
+        w_.close();
+      } else if (child.type == "MeshTextureCoords" && !coordinates) {
+        coordinates = true;
+        const std::uint32_t n = d.count("texture coordinates", 2);
+        if (n != vertices) throw Failure{"a mesh has another number of texture coordinates than vertices"};
+        w_.open("MeshTextureCoords");
+        w_.integer(n);
+        reals(d, 2 * static_cast<std::size_t>(n), "texture coordinates");
+        w_.line();
+        w_.close();
+      } else if (child.type == "MeshMaterialList" && !materials) {
+        materials = true;
+        materialList(child, faceCount);
       } else if (child.type == "SkinWeights") {
-        if (child.strings == 0 && child.references.empty()) throw Failure{"skin weights name no frame"};
-        const std::uint32_t n = d.count("skin weights", 2);
-        for (std::uint32_t k = 0; k < n; ++k) d.index("vertex", vertices);
-        d.floats(n, "skin weights");
-        d.floats(16, "offset matrix");
+        skinWeights(child, vertices);
       }
     }
+    w_.close();
   }
 
-  // After a material list's last index Assimp reads one separator, then one
-  // more ';' if it follows at once; a ',' before the first material then
-  // counts as an unknown object and swallows that material.
-  bool commaAfterList(std::size_t at) const {
-    const std::string& s = *text_;
-    auto skipSpace = [&] {
-      while (at < s.size()) {
-        if (isSpace(s[at])) ++at;
-        else if (s[at] == '#' || (s[at] == '/' && at + 1 < s.size() && s[at + 1] == '/'))
-          while (at < s.size() && s[at] != '\n' && s[at] != '\r') ++at;
-        else break;
+  void materialList(const Object& o, std::uint32_t faceCount) {
+    Cursor d(o);
+    w_.open("MeshMaterialList");
+    w_.integer(d.integer("material count"));
+    const std::uint32_t n = d.count("face materials", 1);
+    // One index for all faces, or one per face: Assimp reads past the faces otherwise.
+    if (n != faceCount && !(n == 1 && faceCount > 0))
+      throw Failure{"a mesh's material list has " + std::to_string(n) + " face materials for " +
+                    std::to_string(faceCount) + " faces"};
+    w_.integer(n);
+    for (std::uint32_t k = 0; k < n; ++k) w_.integer(d.integer("face material"));
+    w_.line();
+    std::size_t written = 0;
+    for (const Object& m : o.children) {
+      if (m.reference && !m.name.empty()) {
+        w_.reference(m.name);
+        ++written;
+      } else if (m.type == "Material") {
+        material(m);
+        ++written;
       }
-    };
-    skipSpace();
-    if (at >= s.size() || (s[at] != ';' && s[at] != ',')) return false;  // Assimp refuses the file itself
-    ++at;
-    if (at < s.size() && s[at] == ';') ++at;
-    for (skipSpace(); at < s.size() && s[at] == ';'; skipSpace()) ++at;
-    return at < s.size() && s[at] == ',';
+    }
+    if (n > 0 && written == 0) throw Failure{"a mesh's material list names no material"};
+    w_.close();
+  }
+
+  void material(const Object& o) {
+    Cursor c(o);
+    w_.open("Material", o.name);
+    reals(c, 4, "colours");
+    w_.separator();
+    reals(c, 1, "colours");
+    reals(c, 3, "colours");
+    w_.separator();
+    reals(c, 3, "colours");
+    w_.separator();
+    w_.line();
+    for (const Object& t : o.children) {
+      const bool texture = t.type == "TextureFilename" || t.type == "TextureFileName";
+      const bool normals = t.type == "NormalmapFilename" || t.type == "NormalmapFileName";
+      if ((texture || normals) && !t.strings.empty()) {
+        w_.open(t.type.c_str());
+        w_.string(t.strings.front());
+        w_.close();
+      }
+    }
+    w_.close();
+  }
+
+  void skinWeights(const Object& o, std::uint32_t vertices) {
+    std::string frame;
+    if (!o.strings.empty()) frame = o.strings.front();
+    for (const Object& r : o.children)
+      if (frame.empty() && r.reference) frame = r.name;
+    if (frame.empty()) throw Failure{"skin weights name no frame"};
+    Cursor d(o);
+    w_.open("SkinWeights");
+    w_.string(safeName(frame));
+    const std::uint32_t n = d.count("skin weights", 2);
+    w_.integer(n);
+    for (std::uint32_t k = 0; k < n; ++k) w_.integer(d.index("vertex", vertices));
+    w_.line();
+    reals(d, n, "skin weights");
+    w_.line();
+    reals(d, 16, "offset matrix");
+    w_.separator();
+    w_.line();
+    w_.close();
   }
 
   void animationSet(const Object& set) {
     std::vector<ChannelKeys> channels;
+    w_.open("AnimationSet", set.name);
     for (const Object& a : set.children) {
       if (a.type != "Animation") continue;
       ChannelKeys ch;
-      if (!a.references.empty()) ch.frame = a.references.front();
+      for (const Object& r : a.children)
+        if (r.reference && !r.name.empty()) {
+          ch.frame = safeName(r.name);
+          break;
+        }
+      w_.open("Animation");
+      if (!ch.frame.empty()) w_.reference(ch.frame);
       for (const Object& key : a.children) {
         if (key.type != "AnimationKey") continue;
-        Cursor c(key, fixups_);
+        Cursor c(key);
+        w_.open("AnimationKey");
         const std::uint32_t type = c.integer("key type");
         const std::uint32_t n = c.count("keys", 2);
+        w_.integer(type);
+        w_.integer(n);
+        w_.line();
         for (std::uint32_t k = 0; k < n; ++k) {
-          c.integer("key time");
-          c.floats(c.count("key values", 1), "key values");
+          w_.integer(c.integer("key time"));
+          const std::uint32_t values = c.count("key values", 1);
+          w_.integer(values);
+          reals(c, values, "key values");
+          // After the values Assimp takes one more separator (a vector's own,
+          // or a semicolon), then the one between keys.
+          w_.separator();
+          w_.separator();
+          w_.line();
         }
+        w_.close();
         if (type == 0) ch.rotation = true;
         if (type == 3 || type == 4) ch.matrix = true;
       }
+      w_.close();
       channels.push_back(ch);
     }
+    w_.close();
     if (!channels.empty()) facts_.animationSets.push_back(std::move(channels));
   }
 
   Facts& facts_;
-  std::vector<std::size_t>& fixups_;
-  const std::string* text_;
+  Writer w_;
 };
+
+// MSZIP: after the header a 6-byte preamble, then blocks of a 16-bit length,
+// "CK" and that many bytes of raw deflate data, each inflating to at most
+// one block with the block before as its dictionary.
+std::string inflateBody(const std::string& bytes) {
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) throw Failure{"cannot inflate the file"};
+  struct End {
+    z_stream& z;
+    ~End() { inflateEnd(&z); }
+  } end{z};
+  std::string out;
+  std::size_t at = 16 + 6;
+  while (at + 4 <= bytes.size()) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    const std::size_t length = p[0] | (p[1] << 8);
+    if (p[2] != 'C' || p[3] != 'K') throw Failure{"a compressed block has no MSZIP signature"};
+    at += 4;
+    if (length > bytes.size() - at) throw Failure{"a compressed block runs past the end of the file"};
+    if (out.size() + kMszipBlock > kMaxInflated) throw Failure{"the file inflates to more than 64 MiB"};
+    const std::size_t before = out.size();
+    out.resize(before + kMszipBlock);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + at));
+    z.avail_in = static_cast<uInt>(length);
+    z.next_out = reinterpret_cast<Bytef*>(&out[before]);
+    z.avail_out = static_cast<uInt>(kMszipBlock);
+    const int result = inflate(&z, Z_SYNC_FLUSH);
+    if (result != Z_OK && result != Z_STREAM_END) throw Failure{"a compressed block is damaged"};
+    out.resize(before + kMszipBlock - z.avail_out);
+    inflateReset(&z);
+    inflateSetDictionary(&z, reinterpret_cast<const Bytef*>(out.data() + before), static_cast<uInt>(out.size() - before));
+    at += length;
+  }
+  return out;
+}
 
 }  // namespace
 
@@ -507,8 +696,7 @@ bool checkXFile(std::string& bytes, Facts& facts, std::string& error) {
     return false;
   }
   const std::string format = bytes.substr(8, 4), floats = bytes.substr(12, 4);
-  if (format == "tzip" || format == "bzip") return true;
-  if (format != "txt " && format != "bin ") {
+  if (format != "txt " && format != "bin " && format != "tzip" && format != "bzip") {
     error = "unknown .x format \"" + format + "\"";
     return false;
   }
@@ -516,36 +704,30 @@ bool checkXFile(std::string& bytes, Facts& facts, std::string& error) {
     error = "unknown .x float size \"" + floats + "\"";
     return false;
   }
-  const bool text = format == "txt ";
+  const bool text = format == "txt " || format == "tzip";
   try {
-    std::vector<std::size_t> fixups;
-    Checker checker(facts, fixups, text ? &bytes : nullptr);
+    std::string body;
+    const std::string* whole = &bytes;
+    if (format == "tzip" || format == "bzip") {
+      // The lexers start after a 16-byte header (text: after its line).
+      body = bytes.substr(0, 16) + (text ? "\n" : "") + inflateBody(bytes);
+      whole = &body;
+    }
+    std::vector<Object> objects;
     if (text) {
-      TextLexer lexer(bytes);
-      checker.topLevel(Parser<TextLexer>(bytes, lexer).file());
+      TextLexer lexer(*whole);
+      objects = Parser<TextLexer>(*whole, lexer).file();
     } else {
-      BinaryLexer lexer(bytes, floats == "0064" ? 8 : 4);
-      checker.topLevel(Parser<BinaryLexer>(bytes, lexer).file());
+      BinaryLexer lexer(*whole, floats == "0064" ? 8 : 4);
+      objects = Parser<BinaryLexer>(*whole, lexer).file();
     }
-    if (text && !fixups.empty()) {
-      std::sort(fixups.begin(), fixups.end());
-      std::string patched;
-      patched.reserve(bytes.size() + 2 * fixups.size());
-      std::size_t from = 0;
-      for (std::size_t at : fixups) {
-        patched.append(bytes, from, at - from);
-        patched += ".0";
-        from = at;
-      }
-      patched.append(bytes, from, std::string::npos);
-      bytes.swap(patched);
-    }
+    std::string checked = Converter(facts).file(objects);
+    bytes.swap(checked);
   } catch (const Failure& f) {
     facts = Facts{};
     error = f.why;
     return false;
   }
-  facts.checked = true;
   return true;
 }
 

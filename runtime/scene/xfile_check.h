@@ -2,15 +2,22 @@
 //
 // Assimp's .x reader trusts the counts and indices in the file: a face that
 // names a vertex past the end, a skin weight on a missing vertex, a material
-// list without materials or a count larger than the file all make it read or
-// write out of bounds, or try to allocate gigabytes. This pass checks them, so
-// a damaged file is refused with a reason instead.
+// list without materials, more face materials than faces, a frame name longer
+// than its fixed-size name buffer or a count larger than the file all make it
+// read or write out of bounds, or try to allocate gigabytes. Worse, it reads a
+// stray value (a number, a separator, an empty reference) inside a frame or a
+// mesh as the name of an unknown object and skips ahead to the next block, past
+// closing braces, so it would not read the file the way any check of ours did.
+//
+// So this pass reads the file into its data objects, checks them, and writes
+// them out again as a plain text file holding only what the loader uses, with
+// one fixed layout of numbers and separators; Assimp is given that text. What
+// Assimp reads is then exactly what was checked. Binary and compressed (MSZIP)
+// files come out as text too.
 //
 // It also reports what Assimp does not: which kind of key each animation
 // channel was written with (Assimp conjugates quaternion keys but not matrix
-// keys, and the loader must undo the first), and it patches text files for a
-// quirk of Assimp's number reader (an integer directly followed by a comma,
-// "1,0", is read as the decimal number 1.0).
+// keys, and the loader must undo the first).
 #pragma once
 
 #include <string>
@@ -25,17 +32,14 @@ struct ChannelKeys {
 };
 
 struct Facts {
-  // False for compressed files (tzip, bzip): they go to Assimp unchecked.
-  bool checked = false;
   // Per AnimationSet that has at least one Animation (Assimp drops the others),
   // its Animations in file order: the channels of Assimp's animation of the
   // same index, in the same order.
   std::vector<std::vector<ChannelKeys>> animationSets;
 };
 
-// Checks the file (its whole contents in `bytes`) and patches a text file in
-// place so that Assimp reads the numbers as written. False with a reason when
-// the file is damaged.
+// Checks the file (its whole contents in `bytes`) and replaces `bytes` with the
+// text Assimp is to read. False with a reason when the file is damaged.
 bool checkXFile(std::string& bytes, Facts& facts, std::string& error);
 
 }  // namespace rt::xfile

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include "engine/engine.h"
 #include "runtime/core/engine_state.h"
@@ -143,6 +144,35 @@ std::string binaryX(std::uint32_t thirdIndex) {
   return b.s;
 }
 
+// A compressed .x file: `header` ("xof 0303tzip0032" or "...bzip0032"), six
+// bytes the readers skip, then MSZIP blocks (a 16-bit length, "CK", raw
+// deflate data), each block of the body deflated with the one before as its
+// dictionary.
+std::string mszip(const std::string& header, const std::string& body, std::size_t block = 32768) {
+  std::string out = header + std::string(6, '\0');
+  for (std::size_t at = 0; at < body.size(); at += block) {
+    const std::string in = body.substr(at, block);
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    if (at > 0) {
+      const std::string before = body.substr(at - block, block);
+      deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(before.data()), static_cast<uInt>(before.size()));
+    }
+    std::string packed(deflateBound(&z, in.size()) + 16, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    z.next_out = reinterpret_cast<Bytef*>(&packed[0]);
+    z.avail_out = static_cast<uInt>(packed.size());
+    deflate(&z, Z_FINISH);
+    packed.resize(packed.size() - z.avail_out);
+    deflateEnd(&z);
+    const auto length = static_cast<std::uint16_t>(packed.size());
+    out.append(reinterpret_cast<const char*>(&length), 2);
+    out += "CK" + packed;
+  }
+  return out;
+}
+
 // 3D Studio chunks: id, size (header included), payload.
 std::string chunk(std::uint16_t id, const std::string& payload) {
   std::string c(6, '\0');
@@ -256,22 +286,50 @@ TEST_F(Models, LimbsAreTheFramesInFileOrderWithTheirMeshesAndMaterials) {
 }
 
 TEST_F(Models, ReadsTheVariantsOfTheFormat) {
+  // Assimp's own reader would take "1,0" for the decimal 1.0 here.
+  const std::string commas = "xof 0303txt 0032\nFrame Root {\n FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0,2,0,0,1;; }\n" +
+                             triangle("0;0;0", "0;0;1", "0;1;0") + "}\n";
+  const std::string longName(3000, 'n');
   struct Case {
     const char* name;
     std::string bytes;
+    std::string limb;
   };
   const Case cases[] = {
-      // Assimp's own reader would take "1,0" for the decimal 1.0 here.
-      {"commas.x", "xof 0303txt 0032\nFrame Root {\n FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0,2,0,0,1;; }\n" +
-                       triangle("0;0;0", "0;0;1", "0;1;0") + "}\n"},
-      {"binary.x", binaryX(2)},
+      {"commas.x", commas, "Root"},
+      {"binary.x", binaryX(2), "Root"},
+      {"compressed text.x", mszip("xof 0303tzip0032", commas.substr(16), 40), "Root"},
+      {"compressed binary.x", mszip("xof 0303bzip0032", binaryX(2).substr(16)), "Root"},
+      // Assimp alone takes a stray value in a frame or mesh for an unknown
+      // object and skips the next block (here the frame's matrix), or runs off
+      // past the closing braces.
+      {"stray values.x",
+       "xof 0303txt 0032\nFrame Root {\n 7; FrameTransformMatrix { " + moved(2, 0, 0) +
+           " } ;\n Mesh { 3; 0.0;0.0;0.0;, 0.0;0.0;1.0;, 0.0;1.0;0.0;; 1; 3;0,1,2;; 5 }\n}\n",
+       "Root"},
+      // Longer than the name buffer Assimp copies it into: cut.
+      {"long name.x", "xof 0303txt 0032\nFrame " + longName + " {\n FrameTransformMatrix { " + moved(2, 0, 0) + " }\n" +
+                          triangle("0;0;0", "0;0;1", "0;1;0") + "}\n",
+       longName.substr(0, 1000)},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     auto m = load(c.name, c.bytes);
-    ASSERT_TRUE(m) << c.name;
-    ASSERT_EQ(m->limbs.size(), 1u) << c.name;
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->limbs.size(), 1u);
+    EXPECT_EQ(m->limbs[0].name, c.limb);
     expectNear(glm::vec3(m->limbs[0].rest[3]), {2, 0, 0}, c.name);
     expectNear(m->boundsMax, {2, 1, 1}, c.name);
+  }
+  // A material list's only material after a comma or a stray value, which
+  // Assimp alone would skip.
+  for (const char* list : {"1; 1; 0;;,{ Bark }", "1; 1; 0;; 3 { Bark }"}) {
+    SCOPED_TRACE(list);
+    std::string x = figureX();
+    x.replace(x.find("1; 1; 0;; { Bark }"), 18, list);
+    auto m = load("listed.x", x);
+    ASSERT_TRUE(m);
+    EXPECT_NEAR(m->meshes[kBody].colour.r, 0.8f, 1e-6);
   }
 }
 
@@ -504,9 +562,6 @@ std::string truncatedHalf(const std::string& s) { return s.substr(0, s.size() / 
 TEST_F(Models, DamagedFilesAreRuntimeErrorsNamingTheFile) {
   std::string badIndex = figureX();
   badIndex.replace(badIndex.find("3;0,1,2;;"), 9, "3;0,1,3;;");  // vertex 3 of 3
-  // Material lists whose only material Assimp's reader would skip (after a
-  // comma, or a stray value, it takes the block for an unknown object), and
-  // then read past the end of the mesh's materials.
   auto materialList = [](const char* list) {
     std::string x = figureX();
     x.replace(x.find("1; 1; 0;; { Bark }"), 18, list);
@@ -520,6 +575,10 @@ TEST_F(Models, DamagedFilesAreRuntimeErrorsNamingTheFile) {
   std::string pastEnd = binaryX(2);  // the matrix's float list claims 1000 floats
   const std::size_t listCount = pastEnd.find("FrameTransformMatrix") + 20 + 2 + 2;
   pastEnd.replace(listCount, 4, std::string("\xe8\x03\x00\x00", 4));
+  std::string damagedBlock = mszip("xof 0303tzip0032", figureX().substr(16));
+  damagedBlock[30] ^= 0x5a;
+  // Blocks of 32 KiB of spaces, each a few bytes packed, inflating past 64 MiB.
+  const std::string bomb = mszip("xof 0303tzip0032", std::string(std::size_t(2100) * 32768, ' '));
   std::string badChunk = gate3ds();
   badChunk[8] = '\x7f';  // the version chunk claims more bytes than there are
 
@@ -541,9 +600,15 @@ TEST_F(Models, DamagedFilesAreRuntimeErrorsNamingTheFile) {
       {"bad binary index.x", binaryX(3)},
       {"binary list past the end.x", pastEnd},
       {"huge count.x", "xof 0303txt 0032\nFrame A { Mesh { 4000000000; 0.0;0.0;0.0;; 0; } }\n"},
+      // Assimp would read past the mesh's materials or faces.
       {"material list without material.x", materialList("1; 1; 0;;")},
-      {"material behind a comma.x", materialList("1; 1; 0;;,{ Bark }")},
-      {"material behind a stray value.x", materialList("1; 1; 0;; 3 { Bark }")},
+      {"more face materials than faces.x", materialList("1; 2; 0,0;; { Bark }")},
+      {"a face material without faces.x", "xof 0303txt 0032\nMesh { 0;; 0;; MeshMaterialList { 1; 1; 0;; { M } } }\n"},
+      // A stray value that Assimp alone would let carry the later list into the mesh.
+      {"stray value in an empty mesh.x", "xof 0303txt 0032\nMesh{0;0;0}{}MeshMaterialList{1;1;0;}}"},
+      {"compressed, bad index.x", mszip("xof 0303bzip0032", binaryX(3).substr(16))},
+      {"compressed, damaged block.x", damagedBlock},
+      {"compressed without end.x", bomb},
       {"deep.x", deep},
       {"unknown format.x", "xof 0303zip 0032\nFrame A { }\n"},
   };
@@ -564,7 +629,7 @@ TEST_F(Models, DamagedFilesAreRuntimeErrorsNamingTheFile) {
 }
 
 TEST_F(Models, EveryCutOfAFileLoadsOrFailsCleanly) {
-  const std::string files[] = {figureX(), binaryX(2), gate3ds()};
+  const std::string files[] = {figureX(), binaryX(2), gate3ds(), mszip("xof 0303tzip0032", figureX().substr(16), 300)};
   for (const std::string& whole : files) {
     const std::size_t step = std::max<std::size_t>(1, whole.size() / 300);
     for (std::size_t n = 0; n < whole.size(); n += step) {
