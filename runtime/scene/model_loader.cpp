@@ -36,6 +36,8 @@ namespace {
 
 enum class Format { X, ThreeDS };
 
+constexpr std::uint64_t kMaxSetsTimesLimbs = std::uint64_t(1) << 18;
+
 glm::mat4 toGlm(const aiMatrix4x4& a) {
   glm::mat4 m;
   for (int r = 0; r < 4; ++r)
@@ -105,7 +107,8 @@ class Builder {
     folder_ = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
   }
 
-  void build(Model& m) {
+  // False with a reason when the file asks for more than the engine builds.
+  bool build(Model& m, std::string& error) {
     m_ = &m;
     const aiNode* root = s_.mRootNode;
     if (isSyntheticRoot(*root)) {
@@ -121,7 +124,15 @@ class Builder {
     }
     // Meshes after the limbs: a skin names bones anywhere in the hierarchy.
     for (const auto& [mesh, limb] : meshes_) addMesh(mesh, limb);
+    // Each set gives rest keys to the limbs it leaves still: sets times limbs,
+    // which a file of a few hundred kilobytes can make a billion.
+    if (static_cast<std::uint64_t>(s_.mNumAnimations) * m_->limbs.size() > kMaxSetsTimesLimbs) {
+      error = std::to_string(s_.mNumAnimations) + " animation sets over " + std::to_string(m_->limbs.size()) +
+              " limbs are more than the engine lays end to end";
+      return false;
+    }
     addAnimations();
+    return true;
   }
 
  private:
@@ -369,7 +380,8 @@ std::shared_ptr<Model> loadModelFile(const std::string& file, std::string* error
 
   auto model = std::make_shared<Model>();
   model->file = file;
-  Builder(*scene, format, facts, file).build(*model);
+  std::string why;
+  if (!Builder(*scene, format, facts, file).build(*model, why)) return fail(why);
   if (model->meshes.empty()) return fail("the model has no meshes");
   model->computeBounds();
   return model;

@@ -479,12 +479,14 @@ class Converter {
   }
 
   // Face count, then per face its corner count and corners.
-  std::uint32_t faces(Cursor& c, std::uint32_t vertices, const char* what) {
+  std::uint32_t faces(Cursor& c, std::uint32_t vertices, const char* what, bool vertexFaces) {
     const std::uint32_t n = c.count("faces", 1);
     w_.integer(n);
     w_.line();
     for (std::uint32_t f = 0; f < n; ++f) {
       const std::uint32_t corners = c.count("face corners", 1);
+      // Assimp's triangulation stops the program on a face without corners.
+      if (corners == 0 && vertexFaces) throw Failure{"a mesh has a face without corners"};
       w_.integer(corners);
       for (std::uint32_t k = 0; k < corners; ++k) w_.integer(c.index(what, vertices));
       w_.line();
@@ -500,7 +502,7 @@ class Converter {
     w_.line();
     reals(c, 3 * static_cast<std::size_t>(vertices), "vertices");
     w_.line();
-    const std::uint32_t faceCount = faces(c, vertices, "vertex");
+    const std::uint32_t faceCount = faces(c, vertices, "vertex", true);
     // Assimp adds up repeated normals and material lists as if they were one,
     // against one face list: only the first of each is kept.
     bool normals = false, coordinates = false, materials = false;
@@ -513,7 +515,7 @@ class Converter {
         w_.integer(n);
         reals(d, 3 * static_cast<std::size_t>(n), "normals");
         w_.line();
-        if (faces(d, n, "normal") != faceCount) throw Failure{"a mesh's normals have another number of faces"};
+        if (faces(d, n, "normal", false) != faceCount) throw Failure{"a mesh's normals have another number of faces"};
         w_.close();
       } else if (child.type == "MeshTextureCoords" && !coordinates) {
         coordinates = true;

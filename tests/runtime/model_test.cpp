@@ -579,6 +579,13 @@ TEST_F(Models, DamagedFilesAreRuntimeErrorsNamingTheFile) {
   damagedBlock[30] ^= 0x5a;
   // Blocks of 32 KiB of spaces, each a few bytes packed, inflating past 64 MiB.
   const std::string bomb = mszip("xof 0303tzip0032", std::string(std::size_t(2100) * 32768, ' '));
+  // 600 sets, each moving another of 600 frames: every set would hold rest
+  // keys for the frames it leaves still.
+  std::string manySets = "xof 0303txt 0032\nFrame Root {\n" + triangle("0.0;0.0;0.0", "0.0;0.0;1.0", "0.0;1.0;0.0");
+  for (int i = 0; i < 600; ++i) manySets += " Frame f" + std::to_string(i) + " { }\n";
+  manySets += "}\n";
+  for (int i = 0; i < 600; ++i)
+    manySets += "AnimationSet { Animation { { f" + std::to_string(i) + " } AnimationKey { 2; 1; 0;3;0.0,0.0,0.0;;; } } }\n";
   std::string badChunk = gate3ds();
   badChunk[8] = '\x7f';  // the version chunk claims more bytes than there are
 
@@ -598,6 +605,7 @@ TEST_F(Models, DamagedFilesAreRuntimeErrorsNamingTheFile) {
       {"frames only.x", "xof 0303txt 0032\nFrame A { Frame B { } }\n"},
       {"bad index.x", badIndex},
       {"bad binary index.x", binaryX(3)},
+      {"face without corners.x", "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 2; 3;0,1,2;, 0;; }\n"},
       {"binary list past the end.x", pastEnd},
       {"huge count.x", "xof 0303txt 0032\nFrame A { Mesh { 4000000000; 0.0;0.0;0.0;; 0; } }\n"},
       // Assimp would read past the mesh's materials or faces.
@@ -609,6 +617,7 @@ TEST_F(Models, DamagedFilesAreRuntimeErrorsNamingTheFile) {
       {"compressed, bad index.x", mszip("xof 0303bzip0032", binaryX(3).substr(16))},
       {"compressed, damaged block.x", damagedBlock},
       {"compressed without end.x", bomb},
+      {"sets times limbs past bound.x", manySets},
       {"deep.x", deep},
       {"unknown format.x", "xof 0303zip 0032\nFrame A { }\n"},
   };
