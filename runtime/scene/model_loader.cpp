@@ -37,6 +37,7 @@ namespace {
 enum class Format { X, ThreeDS };
 
 constexpr std::uint64_t kMaxSetsTimesLimbs = std::uint64_t(1) << 18;
+constexpr std::size_t kMax3dsNodes = 4096;
 
 glm::mat4 toGlm(const aiMatrix4x4& a) {
   glm::mat4 m;
@@ -363,6 +364,14 @@ std::shared_ptr<Model> loadModelFile(const std::string& file, std::string* error
   } else if (bytes.size() >= 6 && ((bytes[0] == 0x4d && bytes[1] == 0x4d) ||
                                    (bytes[0] == static_cast<char>(0xc2) && bytes[1] == 0x3d))) {
     format = Format::ThreeDS;
+    // Assimp puts the keyframer's nodes in a tree that each node can deepen by
+    // one, and walks it recursively: a chain of some ten thousand nodes runs
+    // out of stack. Every node starts with a name chunk (id 0xB010), so the
+    // places those two bytes stand bound the depth.
+    std::size_t nodes = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+      if (bytes[i] == '\x10' && bytes[i + 1] == '\xb0') ++nodes;
+    if (nodes > kMax3dsNodes) return fail("more than " + std::to_string(kMax3dsNodes) + " keyframer nodes");
   } else {
     return fail("not a .x or .3ds model");
   }

@@ -586,6 +586,13 @@ TEST_F(Models, DamagedFilesAreRuntimeErrorsNamingTheFile) {
   manySets += "}\n";
   for (int i = 0; i < 600; ++i)
     manySets += "AnimationSet { Animation { { f" + std::to_string(i) + " } AnimationKey { 2; 1; 0;3;0.0,0.0,0.0;;; } } }\n";
+  // A keyframer chain of 20000 nodes, each the child of the one before.
+  std::string chain;
+  for (int i = 0; i < 20000; ++i)
+    chain += chunk(0xB002, chunk(0xB010, cstr(i == 0 ? "Gate" : ("n" + std::to_string(i)).c_str()) +
+                                             bytesOf<std::int16_t>({0, 0, static_cast<std::int16_t>(i - 1)})));
+  std::string deep3ds = gate3ds();
+  deep3ds = chunk(0x4D4D, deep3ds.substr(6) + chunk(0xB000, chain));
   std::string badChunk = gate3ds();
   badChunk[8] = '\x7f';  // the version chunk claims more bytes than there are
 
@@ -601,6 +608,7 @@ TEST_F(Models, DamagedFilesAreRuntimeErrorsNamingTheFile) {
       {"truncated.x", truncatedHalf(figureX())},
       {"truncated.3ds", truncatedHalf(gate3ds())},
       {"bad chunk.3ds", badChunk},
+      {"deep keyframer.3ds", deep3ds},
       {"header only.x", "xof 0303txt 0032\n"},
       {"frames only.x", "xof 0303txt 0032\nFrame A { Frame B { } }\n"},
       {"bad index.x", badIndex},
