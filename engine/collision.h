@@ -8,9 +8,10 @@
 // half the largest side of the mesh's bounds) times the largest of its three
 // scale factors, so 4.5 at 6 % is 0.27; a box is the mesh's bounds, turned
 // with the object.
-// Misuse (setting up a missing object or with an unknown shape; updating,
-// testing or removing an entry that was not set up) shows "Collision Error"
-// and ends the program.
+// Misuse (setting up a missing object, with an unknown shape or with fewer
+// than 1 face per node; updating, testing or removing an entry that was not
+// set up, or naming one as the only target of a ray or slide) shows
+// "Collision Error" and ends the program.
 #pragma once
 
 // Starts the plug-in; comes before every other collision operation.

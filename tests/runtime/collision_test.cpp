@@ -540,7 +540,8 @@ TEST_F(Collision, SphereCastFillsTheSlidePositionWithTheCentreAtContact) {
 // --- slides --------------------------------------------------------------------------------------
 
 TEST_F(Collision, SlideStopsASkinShortAndCarriesTheRestAlongTheSurface) {
-  box(301, {50, 10, 0}, {3, 60, 50});  // faces at x 48.5 and 51.5
+  box(301, {50, 10, 0}, {3, 60, 50});     // faces at x 48.5 and 51.5, z from -25 to 25
+  box(302, {30, 10, -26.5f}, {50, 60, 3});  // across its end: a corner at (48.5, -25)
   const float r = 2.5f, stop = 48.5f - r - kSkin;
   struct Case {
     const char* what;
@@ -559,6 +560,7 @@ TEST_F(Collision, SlideStopsASkinShortAndCarriesTheRestAlongTheSurface) {
       {"past the wall's end", 9, {40, 10, 30}, {60, 10, 30}, 0, {60, 10, 30}},
       {"another group", 10, {40, 10, 0}, {60, 10, 0}, 0, {60, 10, 0}},
       {"no move", 9, {40, 10, 0}, {40, 10, 0}, 0, {40, 10, 0}},
+      {"into the corner", 9, {40, 10, -15}, {60, 10, -35}, 301, {stop, 10, -25 + r + kSkin}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
