@@ -360,7 +360,9 @@ TEST_F(Collision, RayReportsTheFirstEntryOnTheSegment) {
     EXPECT_EQ(ray(c.object, c.from, c.to, c.exclude), c.hit);
     EXPECT_EQ(slot().object, c.hit);
     EXPECT_NEAR(SC_GetCollisionSlideX(0), c.x, 1e-3);
-    if (c.hit) EXPECT_NEAR(std::abs(slot().normal.x), 1, 1e-3) << "a face across the ray";
+    if (c.hit) {
+      EXPECT_NEAR(std::abs(slot().normal.x), 1, 1e-3) << "a face across the ray";
+    }
   }
 }
 
@@ -657,7 +659,6 @@ TEST_F(Collision, AChasingLizardReachesStrikingDistance) {
 TEST_F(Collision, MeleeConeOverlapsTheSpheresItTouchesOrHolds) {
   const glm::vec3 p(60, 12, 60);
   heroine(p, 0);  // the cone reaches toward -z, 3 to each side at 7 ahead
-  const float r = 0.375f;
   const float sideAt4 = 3 * 4 / 7.0f;  // the wedge's half width 4 ahead
   struct Case {
     const char* what;
