@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libglm-dev libassimp-dev libbullet-dev libstb-dev libepoxy-dev
+  libglm-dev libassimp-dev libbullet-dev libstb-dev libepoxy-dev zlib1g-dev
   libfontconfig-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri libegl-mesa0 xdotool
 )
