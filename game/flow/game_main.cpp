@@ -14,6 +14,7 @@
 #include "game/interface/targeting.h"
 #include "game/player/movement.h"
 #include "game/player/player.h"
+#include "game/shared/engine_numbers.h"
 #include "game/shared/flow_state.h"
 #include "game/story/dialogue.h"
 #include "game/story/story_state.h"
@@ -52,8 +53,8 @@ void TraceFlowState() {
 bool DrawnTurned(int kind) { return kind == 1 || kind == 3 || kind == 10 || kind == 11; }
 
 void DrawTurn(float degrees) {
-  for (CreatureCursor = 501; CreatureCursor <= LastCreatureObject; ++CreatureCursor)
-    if (DrawnTurned(CreatureKind[CreatureCursor - 501]))
+  for (CreatureCursor = kFirstCreature; CreatureCursor <= LastCreatureObject; ++CreatureCursor)
+    if (DrawnTurned(CreatureKind[CreatureCursor - kFirstCreature]))
       YRotateObject(CreatureCursor, ObjectAngleY(CreatureCursor) + degrees);
 }
 
@@ -169,7 +170,8 @@ void GameMain() {
 
   while (LoopRunning()) {
     // The vines follow the model; on the title menu neither exists and nothing happens.
-    PositionObject(1032, ObjectPositionX(1000), ObjectPositionY(1000) - 0.2f, ObjectPositionZ(1000));
+    PositionObject(kRootVines, ObjectPositionX(kPlayerModel), ObjectPositionY(kPlayerModel) - 0.2f,
+                   ObjectPositionZ(kPlayerModel));
 
     if (GameStarted == 0) {
       UpdateTitleMenu();
@@ -188,7 +190,7 @@ void GameMain() {
   }
 
   // Numbers 1 and 2 and from 6000 up are left to the engine's own clean-up.
-  for (int n = 3; n < 6000; ++n) {
+  for (int n = 3; n < kShutdownEnd; ++n) {
     DeleteObject(n);
     DeleteSprite(n);
     DeleteSound(n);

@@ -19,6 +19,15 @@ namespace {
 
 CollisionSystem& plugin() { return collisionSystem(engine()); }
 
+// The entries of one group, less one entry (0: none).
+QueryFilter groupFilter(int group, int exclude) {
+  QueryFilter f;
+  f.byGroup = true;
+  f.group = group;
+  f.exclude = exclude;
+  return f;
+}
+
 std::string number(int object) { return std::to_string(object); }
 
 // The entry of a number the game names in an update, test or removal; a
@@ -120,20 +129,12 @@ int SC_RayCast(int object, float x1, float y1, float z1, float x2, float y2, flo
 
 int SC_SphereCastGroup(int group, float x1, float y1, float z1, float x2, float y2, float z2, float radius,
                        int exclude) {
-  QueryFilter f;
-  f.byGroup = true;
-  f.group = group;
-  f.exclude = exclude;
-  return castSphere(plugin(), f, {x1, y1, z1}, {x2, y2, z2}, radius);
+  return castSphere(plugin(), groupFilter(group, exclude), {x1, y1, z1}, {x2, y2, z2}, radius);
 }
 
 int SC_SphereSlideGroup(int group, float x1, float y1, float z1, float x2, float y2, float z2, float radius,
                         int exclude) {
-  QueryFilter f;
-  f.byGroup = true;
-  f.group = group;
-  f.exclude = exclude;
-  return slideSphere(plugin(), f, {x1, y1, z1}, {x2, y2, z2}, radius);
+  return slideSphere(plugin(), groupFilter(group, exclude), {x1, y1, z1}, {x2, y2, z2}, radius);
 }
 
 int SC_SphereSlide(int object, float x1, float y1, float z1, float x2, float y2, float z2, float radius, int exclude) {

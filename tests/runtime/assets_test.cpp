@@ -136,6 +136,13 @@ class StandInMedia : public ::testing::Test {
     errors.clear();
   }
 
+  // A picture loaded as the game loads it (after its colour key), or nullptr.
+  const rt::ImageState* loadPicture(const char* name, int image) {
+    SetImageColorKey(255, 0, 255);
+    LoadImage(gamePath(name), image);
+    return rt::engine().images.find(image);
+  }
+
   std::vector<std::string> errors;
 };
 
@@ -250,11 +257,9 @@ int alphaAt(const rt::media::Picture& p, int x, int y) {
 }
 
 TEST_F(StandInMedia, EveryPictureLoadsInTheSizeTheLayoutUses) {
-  SetImageColorKey(255, 0, 255);
   for (const PictureFile& f : kPictures) {
     SCOPED_TRACE(f.name);
-    LoadImage(gamePath(f.name), f.image);
-    const rt::ImageState* image = rt::engine().images.find(f.image);
+    const rt::ImageState* image = loadPicture(f.name, f.image);
     ASSERT_NE(image, nullptr);
     EXPECT_GT(image->picture.width, 0);
     EXPECT_GT(image->picture.height, 0);
@@ -267,11 +272,9 @@ TEST_F(StandInMedia, EveryPictureLoadsInTheSizeTheLayoutUses) {
 }
 
 TEST_F(StandInMedia, TheColourKeyCutsOutOnlyWhatIsMeantToShowThrough) {
-  SetImageColorKey(255, 0, 255);
   for (const PictureFile& f : kPictures) {
     SCOPED_TRACE(f.name);
-    LoadImage(gamePath(f.name), f.image);
-    const rt::ImageState* image = rt::engine().images.find(f.image);
+    const rt::ImageState* image = loadPicture(f.name, f.image);
     ASSERT_NE(image, nullptr);
     const rt::media::Picture& p = image->picture;
     if (p.format != rt::media::Picture::Format::RGBA8) continue;  // compressed .dds
