@@ -2,6 +2,7 @@
 #include "game/creatures/encounter.h"
 
 int BodyguardCreature = 0;
+std::uint8_t BossMissileInFlight = 0;
 
 #include "game/creatures/creature.h"
 

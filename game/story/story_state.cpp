@@ -10,3 +10,7 @@ int Rescued = 0;
 int WakeUpTime = 0;
 int ArtifactTaken = 0;
 int ScriptedDefeat = 0;
+int BodyguardAttack = 0;
+int BossFightActive = 0;
+int BossRevived = 0;
+std::uint8_t LizardKilled = 0;
