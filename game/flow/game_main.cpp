@@ -159,6 +159,7 @@ void GameMain() {
   TracePlayer(player);
   TraceCreatureTables();
   TraceWorld();
+  TraceDialogue(conversation, startupTip);
 
   SetupDisplayAndWorld();
   LoadInterfaceImages();

@@ -1,6 +1,8 @@
 // Story conversation and story state.
 #include "game/story/story_state.h"
 
+#include "game/story/dialogue.h"
+
 int StoryStep = 0;
 int AmbushPhase = 0;
 int RothgarKilled = 0;
@@ -14,3 +16,6 @@ int BodyguardAttack = 0;
 int BossFightActive = 0;
 int BossRevived = 0;
 std::uint8_t LizardKilled = 0;
+
+// The story conversation comes later: until then it draws nothing and leaves the conversation open.
+void Dialogue::TalkStory() {}

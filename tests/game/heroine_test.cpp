@@ -448,7 +448,12 @@ struct FreezeRow {
 TEST(HeroineMovement, CooldownAndConversationStopHerWhileGravityGoesOn) {
   const std::vector<FreezeRow> rows = {
       {"global cooldown", [] { GlobalCooldownUntil = static_cast<float>(Timer() + 1200); }, true},
-      {"conversation", [] { InDialogue = 1; }, false},
+      {"conversation",
+       [] {
+         InDialogue = 1;
+         DialogueSpeaker = 'b';  // Sir Rothwell's, left unanswered
+       },
+       false},
   };
   for (const FreezeRow& row : rows) {
     SCOPED_TRACE(row.name);

@@ -382,6 +382,7 @@ TEST(WorldScript, EscortSetPiecesTaskMarkerDungeonAndRothwellsIdleFollowTheirDut
   play.at(2, [](const rt::PresentedFrame&) {
     ThorinMet = 1;
     InDialogue = 1;
+    DialogueSpeaker = 'a';  // his conversation stays open until the scenario ends it
   });
   play.at(3, [](const rt::PresentedFrame&) {
     EXPECT_EQ(SetPieceStep, 1);
@@ -396,6 +397,7 @@ TEST(WorldScript, EscortSetPiecesTaskMarkerDungeonAndRothwellsIdleFollowTheirDut
     ASSERT_TRUE(ObjectExist(308)) << "the hut";
     EXPECT_EQ(object(308)->position, glm::vec3(474, 4, 512));
     InDialogue = 0;
+    DialogueSpeaker = 'z';
     ThorinTalkState = 0;
   });
   play.at(6, [](const rt::PresentedFrame&) { EXPECT_EQ(CollisionObjectCounter, 308) << "each once"; });
