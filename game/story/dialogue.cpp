@@ -66,7 +66,9 @@ bool PlayerWithin(float x, float z, float range) {
   return px >= x - range && px <= x + range && pz >= z - range && pz <= z + range;
 }
 
-void RunTalkState(Dialogue& conversation, const TalkState& state, int& stateValue) {
+void RunTalkState(Dialogue& conversation, const TalkState* states, int count, int& stateValue) {
+  if (stateValue < 0 || stateValue >= count) return;
+  const TalkState& state = states[stateValue];
   if (!state.lines[0]) return;
   if (state.whileShown) state.whileShown(conversation);
   const int x = ScreenWidth / 2 - 300, top = ScreenHeight / 2;
@@ -80,6 +82,20 @@ void RunTalkState(Dialogue& conversation, const TalkState& state, int& stateValu
     stateValue = reply.next;
     if (reply.closes) DialogueSpeaker = 'z';
     if (reply.effect) reply.effect(conversation);
+  }
+}
+
+void PlaceNpcMarks(int npc, int anchor, float up, int marker, int& mapX, int& mapY) {
+  constexpr int kFriendlyMarker = 246;
+  const float x = ObjectPositionX(npc), z = ObjectPositionZ(npc);
+  PositionObject(anchor, x, ObjectPositionY(npc) + up, z);
+  mapX = static_cast<int>(x / 4.21f);
+  mapY = static_cast<int>(z / 4.21f);
+  if (PlayerWithin(x, z, 150)) {
+    Sprite(marker, mapX + 833, 190 - mapY, kFriendlyMarker);
+    ShowSprite(marker);
+  } else {
+    HideSprite(marker);
   }
 }
 

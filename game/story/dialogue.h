@@ -78,10 +78,15 @@ struct TalkState {
 // The heroine (object 1000) within `range` of (x, z) on world x and on z, bounds included.
 bool PlayerWithin(float x, float z, float range);
 
-// Handles one state for this frame: draws its lines and replies at the
-// conversation's places and runs its replies in the order 1, 2, 3 (keys first
-// pressed together all act; the last state written stands).
-void RunTalkState(Dialogue& conversation, const TalkState& state, int& stateValue);
+// Handles the state `stateValue` of a conversation's table for this frame:
+// draws its lines and replies at the conversation's places and runs its
+// replies in the order 1, 2, 3 (keys first pressed together all act; the last
+// state written stands). A value outside the table draws nothing.
+void RunTalkState(Dialogue& conversation, const TalkState* states, int count, int& stateValue);
+
+// An NPC's marks at the start of his frame: his name anchor `up` above him,
+// his minimap coordinates, and his minimap marker while she is within 150.
+void PlaceNpcMarks(int npc, int anchor, float up, int marker, int& mapX, int& mapY);
 
 // Registers the conversation values and both Dialogue objects with the headless trace.
 void TraceDialogue(Dialogue& conversation, Dialogue& startupTip);

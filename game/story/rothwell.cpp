@@ -1,6 +1,8 @@
 // Sir Rothwell: proximity and conversation.
 #include "game/story/rothwell.h"
 
+#include <iterator>
+
 #include "engine/engine.h"
 #include "game/flow/setup.h"
 #include "game/story/dialogue.h"
@@ -16,7 +18,7 @@ float JournalNoticeUntil = 0;
 
 namespace {
 
-constexpr int kRothwell = 50, kNameAnchor = 1050, kMarker = 333, kFriendlyMarker = 246;
+constexpr int kRothwell = 50, kNameAnchor = 1050, kMarker = 333;
 constexpr int kKeyT = 20;
 
 void ShowJournalNotice() { JournalNoticeUntil = static_cast<float>(Timer() + 5000); }
@@ -49,25 +51,16 @@ const TalkState kTalk[] = {
      MarkRothgarsClearing},
     {{"What are you still doing here? you must hurry for we have little time!"}, {{"1.I'm on my way.", 6, true}}},
 };
-constexpr int kTalkStates = static_cast<int>(sizeof(kTalk) / sizeof(kTalk[0]));
 
 }  // namespace
 
 void UpdateRothwell() {
-  const float x = ObjectPositionX(kRothwell), y = ObjectPositionY(kRothwell), z = ObjectPositionZ(kRothwell);
-  PositionObject(kNameAnchor, x, y + 6, z);
-  RothwellMapX = static_cast<int>(x / 4.21f);
-  RothwellMapY = static_cast<int>(z / 4.21f);
+  PlaceNpcMarks(kRothwell, kNameAnchor, 6, kMarker, RothwellMapX, RothwellMapY);
+  const float x = ObjectPositionX(kRothwell), z = ObjectPositionZ(kRothwell);
   // Reaching him completes the first entry, once, whether or not she talks to him.
   if (PlayerWithin(x, z, 50) && JournalEntryOneState == 1) {
     ShowJournalNotice();
     JournalEntryOneState = 2;
-  }
-  if (PlayerWithin(x, z, 150)) {
-    Sprite(kMarker, RothwellMapX + 833, 190 - RothwellMapY, kFriendlyMarker);
-    ShowSprite(kMarker);
-  } else {
-    HideSprite(kMarker);
   }
   if (!PlayerWithin(x, z, 10)) return;
   if (InDialogue != 1) {
@@ -90,10 +83,7 @@ void UpdateRothwell() {
   Text(ObjectScreenX(kNameAnchor) - 40, ObjectScreenY(kNameAnchor), "Sir Rothwell");
 }
 
-void Dialogue::TalkRothwell() {
-  if (RothwellTalkState >= 0 && RothwellTalkState < kTalkStates)
-    RunTalkState(*this, kTalk[RothwellTalkState], RothwellTalkState);
-}
+void Dialogue::TalkRothwell() { RunTalkState(*this, kTalk, static_cast<int>(std::size(kTalk)), RothwellTalkState); }
 
 void TraceRothwell() {
   TraceValue("RothwellTalkState", &RothwellTalkState);

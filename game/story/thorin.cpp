@@ -1,6 +1,8 @@
 // Thorin: escort and conversation.
 #include "game/story/thorin.h"
 
+#include <iterator>
+
 #include "engine/engine.h"
 #include "game/story/dialogue.h"
 #include "game/story/story_state.h"
@@ -14,7 +16,7 @@ int ThorinMapY = 0;
 
 namespace {
 
-constexpr int kThorin = 52, kNameAnchor = 1052, kMarker = 334, kFriendlyMarker = 246;
+constexpr int kThorin = 52, kNameAnchor = 1052, kMarker = 334;
 constexpr int kRothwell = 50;
 constexpr int kSelectSound = 22;
 
@@ -117,21 +119,12 @@ const TalkState kTalk[] = {
     {{"Aye suit yerself, be seeing ya!"}, {{"1.Goodbye.", 11, true, Farewell}}},
     {{"Hmph ill nay miss yer sharp tongue elf!"}, {{"1.Goodbye.", 12, true, Farewell}}},
 };
-constexpr int kTalkStates = static_cast<int>(sizeof(kTalk) / sizeof(kTalk[0]));
 
 }  // namespace
 
 void UpdateThorin() {
-  const float x = ObjectPositionX(kThorin), y = ObjectPositionY(kThorin), z = ObjectPositionZ(kThorin);
-  PositionObject(kNameAnchor, x, y + 5, z);
-  ThorinMapX = static_cast<int>(x / 4.21f);
-  ThorinMapY = static_cast<int>(z / 4.21f);
-  if (PlayerWithin(x, z, 150)) {
-    Sprite(kMarker, ThorinMapX + 833, 190 - ThorinMapY, kFriendlyMarker);
-    ShowSprite(kMarker);
-  } else {
-    HideSprite(kMarker);
-  }
+  PlaceNpcMarks(kThorin, kNameAnchor, 5, kMarker, ThorinMapX, ThorinMapY);
+  const float x = ObjectPositionX(kThorin), z = ObjectPositionZ(kThorin);
   ThorinGroundY = GetTerrainGroundHeight(1, x, z);
 
   if (ThorinEscortStage == 0) {
@@ -220,9 +213,7 @@ void UpdateThorin() {
   PositionObject(kThorin, ObjectPositionX(kThorin), ThorinGroundY, ObjectPositionZ(kThorin));
 }
 
-void Dialogue::TalkThorin() {
-  if (ThorinTalkState >= 0 && ThorinTalkState < kTalkStates) RunTalkState(*this, kTalk[ThorinTalkState], ThorinTalkState);
-}
+void Dialogue::TalkThorin() { RunTalkState(*this, kTalk, static_cast<int>(std::size(kTalk)), ThorinTalkState); }
 
 void TraceThorin() {
   TraceValue("ThorinEscortStage", &ThorinEscortStage);

@@ -1155,6 +1155,7 @@ TEST(ConversationTrace, TheConversationValuesAreRegistered) {
         {"MapMarker", &MapMarker, Type::Int, 1},
         {"StoryStep", &StoryStep, Type::Int, 1},
         {"LizardKilled", &LizardKilled, Type::Byte, 1},
+        {"AtCaveEntrance", &AtCaveEntrance, Type::Byte, 1},
         {"Dialogue.TipUntil", nullptr, Type::Int, 1},
         {"Dialogue.TipFlag", nullptr, Type::Int, 5},
         {"StartupTip.TipUntil", nullptr, Type::Int, 1},
