@@ -30,9 +30,13 @@ constexpr int kWaitBound = 6000;              // waituntil / waittext without a 
 // What a number stands for, for the checks of literals (at parse) and of values (at start).
 enum class Role { Coordinate, Radius, Object, Count, Pixel, Angle };
 
+// Whole numbers (counts, object numbers, codes) in full; others to 6 digits.
 std::string show(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
+  char buf[40];
+  if (std::floor(v) == v && std::fabs(v) < 1e15)
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+  else
+    std::snprintf(buf, sizeof buf, "%.6g", v);
   return buf;
 }
 
