@@ -18,6 +18,16 @@ using driver_run::numberAfter;
 using driver_run::runDriver;
 using driver_run::writeScript;
 
+// Runs the script twice and returns the first trace, failing when the two differ.
+std::vector<std::string> traceTwice(const std::string& script, const std::string& args) {
+  const std::string a = test_support::tempFile("trace-a.jsonl"), b = test_support::tempFile("trace-b.jsonl");
+  EXPECT_EQ(runDriver(script + args + " --trace " + a).status, 0);
+  EXPECT_EQ(runDriver(script + args + " --trace " + b).status, 0);
+  const auto lines = scenario::readLines(a);
+  EXPECT_EQ(lines, scenario::readLines(b));
+  return lines;
+}
+
 TEST(Driver, UnreadableScriptLinesStopBeforeAnythingRuns) {
   struct Case {
     const char* script;
@@ -56,6 +66,8 @@ TEST(Driver, UnreadableScriptLinesStopBeforeAnythingRuns) {
       {"5 goto 1 2\n", "script line 1: goto is a steering command: it takes no frame number"},
       {"watch 1000\n", "script line 1: watch needs the number of its frame in front"},
       {"wait 3\nshot title\n", "script line 2: shot takes pictures only with --window and --shots DIR"},
+      {"key E 2 3\n", "script line 1: key takes KEY [N]"},
+      {"waittext \"Godmode\" 5 6\n", "script line 1: waittext takes \"TEXT\" [N]"},
   };
   for (const Case& c : cases) {
     const std::string trace = test_support::tempFile("bad-trace.jsonl");
@@ -85,12 +97,8 @@ TEST(Driver, WritesOneLinePerPresentedFrameTheSameEveryRun) {
                                          "20 click right\n"
                                          "25 watch 1000 501\n"
                                          "40 close\n");
-  const std::string a = test_support::tempFile("trace-a.jsonl"), b = test_support::tempFile("trace-b.jsonl");
-  ASSERT_EQ(runDriver(script + " --trace " + a).status, 0);
-  ASSERT_EQ(runDriver(script + " --trace " + b).status, 0);
-  const auto lines = scenario::readLines(a);
+  const auto lines = traceTwice(script, "");
   ASSERT_EQ(lines.size(), 39u);
-  EXPECT_EQ(lines, scenario::readLines(b));
   EXPECT_EQ(lines[0].rfind("{\"frame\": 1, \"timer\": 1000, \"texts\": [], ", 0), 0u) << lines[0];
   for (const char* k : {"\"pasted\"", "\"sprites\"", "\"camera\"", "\"objects\"", "\"values\"", "\"errors\""})
     EXPECT_NE(lines[38].find(k), std::string::npos) << k;
@@ -257,11 +265,7 @@ TEST(Driver, SteeringRunsAreTheSameEveryTime) {
                                          "goto 190 95\n"
                                          "key Space\n"
                                          "+5 face 200\n");
-  const std::string a = test_support::tempFile("steer-a.jsonl"), b = test_support::tempFile("steer-b.jsonl");
-  ASSERT_EQ(runDriver(script + " --seed 7 --step 15 --trace " + a).status, 0);
-  ASSERT_EQ(runDriver(script + " --seed 7 --step 15 --trace " + b).status, 0);
-  const auto lines = scenario::readLines(a);
-  EXPECT_EQ(lines, scenario::readLines(b));
+  const auto lines = traceTwice(script, " --seed 7 --step 15");
   // The run ended with the sequence, after the walk and the turn.
   ASSERT_GT(lines.size(), 60u);
   const std::string& last = lines.back();

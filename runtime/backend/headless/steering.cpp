@@ -318,14 +318,18 @@ bool parseSteeringLine(const std::vector<ScriptToken>& words, SteerLine& out, st
     return true;
   };
 
+  // After the `fixed` words, at most a bound.
+  auto bound = [&](std::size_t fixed, const std::string& usage) {
+    if (rest.size() > fixed + 1) {
+      why = verb + " takes " + usage;
+      return false;
+    }
+    return rest.size() <= fixed || numbers(fixed, spec.roles, 0);
+  };
+
   switch (spec.verb) {
     case SteerVerb::WaitUntil:
-      if (!condition()) return false;
-      if (rest.size() > 4) {
-        why = "waituntil takes NAME OP VALUE [N]";
-        return false;
-      }
-      if (rest.size() == 4 && !numbers(3, spec.roles, 0)) return false;
+      if (!condition() || !bound(3, "NAME OP VALUE [N]")) return false;
       break;
     case SteerVerb::Expect:
       if (!condition()) return false;
@@ -335,12 +339,7 @@ bool parseSteeringLine(const std::vector<ScriptToken>& words, SteerLine& out, st
       }
       break;
     case SteerVerb::WaitText:
-      if (!text(0)) return false;
-      if (rest.size() > 2) {
-        why = "waittext takes \"TEXT\" [N]";
-        return false;
-      }
-      if (rest.size() == 2 && !numbers(1, spec.roles, 0)) return false;
+      if (!text(0) || !bound(1, "\"TEXT\" [N]")) return false;
       break;
     case SteerVerb::ExpectText:
       if (!text(0) || rest.size() != 1) {
@@ -349,7 +348,7 @@ bool parseSteeringLine(const std::vector<ScriptToken>& words, SteerLine& out, st
       }
       break;
     case SteerVerb::Key: {
-      if (rest.empty() || rest.size() > 2 || rest[0].kind != ScriptToken::Kind::Word) {
+      if (rest.empty() || rest[0].kind != ScriptToken::Kind::Word) {
         why = "key takes KEY [N]";
         return false;
       }
@@ -359,7 +358,7 @@ bool parseSteeringLine(const std::vector<ScriptToken>& words, SteerLine& out, st
         return false;
       }
       out.scanCode = *code;
-      if (rest.size() == 2 && !numbers(1, spec.roles, 0)) return false;
+      if (!bound(1, "KEY [N]")) return false;
       break;
     }
     case SteerVerb::Click:
