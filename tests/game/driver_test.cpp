@@ -100,7 +100,7 @@ TEST(Driver, WritesOneLinePerPresentedFrameTheSameEveryRun) {
   const auto lines = traceTwice(script, "");
   ASSERT_EQ(lines.size(), 39u);
   EXPECT_EQ(lines[0].rfind("{\"frame\": 1, \"timer\": 1000, \"texts\": [], ", 0), 0u) << lines[0];
-  for (const char* k : {"\"pasted\"", "\"sprites\"", "\"camera\"", "\"objects\"", "\"values\"", "\"errors\""})
+  for (const char* k : {"\"pasted\"", "\"sprites\"", "\"sounds\"", "\"camera\"", "\"objects\"", "\"values\"", "\"errors\""})
     EXPECT_NE(lines[38].find(k), std::string::npos) << k;
   // The watched objects are in the lines the comparison above compares.
   EXPECT_NE(lines[38].find("\"objects\": {\"1000\": {\"x\": "), std::string::npos) << lines[38];

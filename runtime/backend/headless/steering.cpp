@@ -17,7 +17,6 @@ namespace {
 
 // The game's own keys and numbers the steering works with.
 constexpr int kKeyW = 17, kKeyA = 30, kKeyD = 32, kKeyTab = 15;
-constexpr int kNoTarget = 1000;               // SelectedTarget with nothing selected
 constexpr int kPickMarkerBase = 7000;         // creature C's pick markers: C + 7000, + 7100, + 7200, + 7300
 constexpr double kWalkStep = 0.3;             // W's step per frame
 constexpr double kTurnTolerance = 1.5;        // a turn of 3 degrees a frame ends within this
@@ -443,8 +442,9 @@ bool Steering::start(int next, const Engine& e) {
   run_ = {};
   run_.phaseStart = next;
   const SteerLine& l = lines_[current_];
-  const bool numbered = l.verb != SteerVerb::WaitUntil && l.verb != SteerVerb::Expect;
-  if (numbered) {
+  // A condition's value is read each frame; every other number once, here.
+  const bool condition = l.verb == SteerVerb::WaitUntil || l.verb == SteerVerb::Expect;
+  if (!condition) {
     const std::vector<Role>& roles = specOf(l.verb).roles;
     for (std::size_t i = 0; i < l.args.size(); ++i) {
       double v = 0;
