@@ -67,14 +67,14 @@ bool checkRole(Role role, double v, std::string& why) {
   return false;
 }
 
-struct VerbSpec {
+struct VerbForm {
   SteerVerb verb;
   std::vector<Role> roles;  // of its numbers
   std::size_t required;     // how many of them must be given
 };
 
-const std::map<std::string, VerbSpec>& verbs() {
-  static const std::map<std::string, VerbSpec> table = {
+const std::map<std::string, VerbForm>& verbs() {
+  static const std::map<std::string, VerbForm> table = {
       {"goto", {SteerVerb::Goto, {Role::Coordinate, Role::Coordinate, Role::Radius}, 2}},
       {"gotoobject", {SteerVerb::GotoObject, {Role::Object, Role::Radius}, 1}},
       {"face", {SteerVerb::Face, {Role::Angle}, 1}},
@@ -95,9 +95,9 @@ const std::map<std::string, VerbSpec>& verbs() {
   return table;
 }
 
-const VerbSpec& specOf(SteerVerb v) {
-  for (const auto& [name, spec] : verbs())
-    if (spec.verb == v) return spec;
+const VerbForm& formOf(SteerVerb v) {
+  for (const auto& [name, form] : verbs())
+    if (form.verb == v) return form;
   return verbs().begin()->second;
 }
 
@@ -263,8 +263,8 @@ bool parseSteeringLine(const std::vector<ScriptToken>& words, SteerLine& out, st
       why = "unknown command \"" + verb + "\"";
     return false;
   }
-  const VerbSpec& spec = found->second;
-  out.verb = spec.verb;
+  const VerbForm& form = found->second;
+  out.verb = form.verb;
   std::vector<ScriptToken> rest(words.begin() + static_cast<std::ptrdiff_t>(at) + 1, words.end());
 
   auto numbers = [&](std::size_t from, const std::vector<Role>& roles, std::size_t required) {
@@ -323,10 +323,10 @@ bool parseSteeringLine(const std::vector<ScriptToken>& words, SteerLine& out, st
       why = verb + " takes " + usage;
       return false;
     }
-    return rest.size() <= fixed || numbers(fixed, spec.roles, 0);
+    return rest.size() <= fixed || numbers(fixed, form.roles, 0);
   };
 
-  switch (spec.verb) {
+  switch (form.verb) {
     case SteerVerb::WaitUntil:
       if (!condition() || !bound(3, "NAME OP VALUE [N]")) return false;
       break;
@@ -388,7 +388,7 @@ bool parseSteeringLine(const std::vector<ScriptToken>& words, SteerLine& out, st
       }
       break;
     default:
-      if (!numbers(0, spec.roles, spec.required)) return false;
+      if (!numbers(0, form.roles, form.required)) return false;
       break;
   }
   return true;
@@ -445,7 +445,7 @@ bool Steering::start(int next, const Engine& e) {
   // A condition's value is read each frame; every other number once, here.
   const bool condition = l.verb == SteerVerb::WaitUntil || l.verb == SteerVerb::Expect;
   if (!condition) {
-    const std::vector<Role>& roles = specOf(l.verb).roles;
+    const std::vector<Role>& roles = formOf(l.verb).roles;
     for (std::size_t i = 0; i < l.args.size(); ++i) {
       double v = 0;
       if (!number(l.args[i], e, v)) return false;
