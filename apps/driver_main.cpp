@@ -2,15 +2,20 @@
 // JSON line per presented frame.
 //
 //   vdriver SCRIPT [--frames N] [--trace FILE] [--step MS] [--seed S] [--assets DIR]
+//                  [--window] [--shots DIR]
 //
 // Exit status: 0 when the run ended as the script said, 1 on a Collision Error
-// or another engine abort, 2 on a script or an argument it cannot read.
+// or another engine abort, 2 on a script or an argument it cannot read, 3 when
+// a steering line gave up or an expectation failed.
 #include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -19,11 +24,19 @@
 #include "runtime/backend/headless/trace.h"
 #include "runtime/core/engine_state.h"
 
+#ifdef VALDREN_DRIVER_WINDOW
+#include "runtime/backend/sdl/png_file.h"
+#include "runtime/backend/sdl/sdl_backend.h"
+#endif
+
 namespace {
 
+const char* const kUsage =
+    "usage: vdriver SCRIPT [--frames N] [--trace FILE] [--step MS] [--seed S] [--assets DIR] [--window] "
+    "[--shots DIR]\n";
+
 int usage(const std::string& why) {
-  std::cerr << "vdriver: " << why << "\n"
-            << "usage: vdriver SCRIPT [--frames N] [--trace FILE] [--step MS] [--seed S] [--assets DIR]\n";
+  std::cerr << "vdriver: " << why << "\n" << kUsage;
   return 2;
 }
 
@@ -33,10 +46,28 @@ bool parseNumber(const std::string& s, T& out) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+#ifdef VALDREN_DRIVER_WINDOW
+// The window for --window: on the screen when there is one, offscreen otherwise.
+// Returns an empty pointer (and says why) when no window can be made.
+std::unique_ptr<rt::SdlBackend> openWindow(std::string& why) {
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  rt::SdlOptions options;
+  options.scriptedInput = true;
+  auto backend = std::make_unique<rt::SdlBackend>(options);
+  if (!backend->ready()) {
+    why = backend->failure();
+    return nullptr;
+  }
+  return backend;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string scriptPath, tracePath, assets;
+  std::string scriptPath, tracePath, assets, shotsDir;
+  bool window = false;
   rt::HeadlessRun run;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -56,6 +87,10 @@ int main(int argc, char** argv) {
       if (!next(v) || !parseNumber(v, run.seed)) return usage("--seed takes a whole number");
     } else if (a == "--assets") {
       if (!next(assets)) return usage("--assets takes a folder");
+    } else if (a == "--window") {
+      window = true;
+    } else if (a == "--shots") {
+      if (!next(shotsDir) || shotsDir.empty()) return usage("--shots takes a folder");
     } else if (!a.empty() && a[0] == '-') {
       return usage("unknown option " + a);
     } else if (scriptPath.empty()) {
@@ -65,6 +100,10 @@ int main(int argc, char** argv) {
     }
   }
   if (scriptPath.empty()) return usage("no script");
+#ifndef VALDREN_DRIVER_WINDOW
+  if (window) return usage("this build has no window (it was configured without VALDREN_WINDOW)");
+#endif
+  if (!shotsDir.empty() && !window) return usage("--shots needs --window: only a window draws pictures");
 
   std::ifstream in(scriptPath, std::ios::binary);
   if (!in) return usage("cannot read " + scriptPath);
@@ -75,6 +114,11 @@ int main(int argc, char** argv) {
     std::cerr << "vdriver: " << scriptPath << ": " << error << "\n";
     return 2;
   }
+  if (const int line = run.script.firstShotLine(); line && shotsDir.empty()) {
+    std::cerr << "vdriver: " << scriptPath << ": script line " << line << ": shot takes pictures only with "
+              << (window ? "--shots DIR" : "--window and --shots DIR") << "\n";
+    return 2;
+  }
 
   std::ofstream traceFile;
   std::ostream* trace = &std::cout;
@@ -83,9 +127,40 @@ int main(int argc, char** argv) {
     if (!traceFile) return usage("cannot write " + tracePath);
     trace = &traceFile;
   }
+  std::filesystem::path shots;
+  if (!shotsDir.empty()) {
+    std::error_code ec;
+    shots = std::filesystem::absolute(shotsDir, ec);  // before --assets changes the working folder
+    if (!ec) std::filesystem::create_directories(shots, ec);
+    if (ec) return usage("cannot make " + shotsDir + ": " + ec.message());
+  }
   if (!assets.empty() && chdir(assets.c_str()) != 0) return usage("cannot enter " + assets);
 
-  const rt::InputScript& script = run.script;
+#ifdef VALDREN_DRIVER_WINDOW
+  if (window) {
+    std::string why;
+    std::unique_ptr<rt::SdlBackend> backend = openWindow(why);
+    if (!backend) {
+      std::cerr << "vdriver: no window: " << why << "\n";
+      return 1;
+    }
+    // The picture of the frame just presented, kept only when the script takes shots.
+    auto last = std::make_shared<rt::FrameCapture>();
+    if (!shots.empty()) backend->onCapture = [last](const rt::FrameCapture& c) { *last = c; };
+    run.shot = [last, shots](const std::string& name, std::string& why) {
+      const std::string file = (shots / (name + ".png")).string();
+      if (rt::writePng(*last, file)) return true;
+      why = "cannot write " + file;
+      return false;
+    };
+    // The engine takes the window over when the run starts.
+    auto handOver = std::make_shared<std::unique_ptr<rt::SdlBackend>>(std::move(backend));
+    run.backend = [handOver] { return std::unique_ptr<rt::Backend>(std::move(*handOver)); };
+  }
+#endif
+
+  // The trace keeps its own copy of the script: the run takes the original.
+  const rt::InputScript script = run.script;
   const int maxFrames = run.maxFrames;
   run.onFrame = [&](const rt::PresentedFrame& f) {
     if (maxFrames > 0 && f.index > maxFrames) return;
@@ -97,6 +172,10 @@ int main(int argc, char** argv) {
   if (result.aborted) {
     std::cerr << "vdriver: " << result.abortMessage << "\n";
     return 1;
+  }
+  if (result.steeringFailed) {
+    std::cerr << "vdriver: " << result.steeringMessage << "\n";
+    return 3;
   }
   return 0;
 }

@@ -11,3 +11,5 @@ void TraceValue(const std::string& name, const float* value);
 void TraceValue(const std::string& name, const std::uint8_t* value);
 void TraceArray(const std::string& name, const int* values, int count);
 void TraceArray(const std::string& name, const float* values, int count);
+void TraceValue(const std::string& name, const std::string* value);
+void TraceArray(const std::string& name, const std::string* values, int count);

@@ -101,7 +101,7 @@ struct TextSettings {
 
 // One registered game value of the headless trace.
 struct TraceEntry {
-  enum class Type { Int, Float, Byte };
+  enum class Type { Int, Float, Byte, Text };  // Text: std::string
   Type type = Type::Int;
   const void* data = nullptr;
   int count = 1;

@@ -20,3 +20,9 @@ void TraceArray(const std::string& name, const int* values, int count) {
 void TraceArray(const std::string& name, const float* values, int count) {
   add(name, TraceEntry::Type::Float, values, count, true);
 }
+void TraceValue(const std::string& name, const std::string* value) {
+  add(name, TraceEntry::Type::Text, value, 1, false);
+}
+void TraceArray(const std::string& name, const std::string* values, int count) {
+  add(name, TraceEntry::Type::Text, values, count, true);
+}

@@ -76,6 +76,7 @@ int Scenario::runInChild(rt::EntryFunction entry) const {
     rt::HeadlessResult result = rt::runHeadless(entry, std::move(run));
     if (result.aborted && !abortExpected_) ADD_FAILURE() << "the run ended with " << result.abortMessage;
     if (!result.aborted && abortExpected_) ADD_FAILURE() << "the run was expected to end with an engine abort";
+    if (result.steeringFailed && !steeringFailureAllowed_) ADD_FAILURE() << result.steeringMessage;
     for (const auto& [frame, list] : checks_)
       if (frame > result.frames) ADD_FAILURE() << "frame " << frame << " was never presented, its checks did not run";
     for (const auto& f : after_) f(result);

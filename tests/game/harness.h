@@ -44,6 +44,12 @@ class Scenario {
     abortExpected_ = true;
     return *this;
   }
+  // When set, a steering line of the script may give up (check how in after());
+  // otherwise a line that gives up fails the scenario.
+  Scenario& allowSteeringFailure() {
+    steeringFailureAllowed_ = true;
+    return *this;
+  }
 
   // Forks, runs the entry in the child, and fails the current test if any check failed there.
   void run(rt::EntryFunction entry) const;
@@ -57,6 +63,7 @@ class Scenario {
   std::vector<std::function<void()>> before_;
   std::vector<std::function<void(const rt::HeadlessResult&)>> after_;
   bool abortExpected_ = false;
+  bool steeringFailureAllowed_ = false;
 };
 
 // A game value registered for the trace, by its name ("GameStage",

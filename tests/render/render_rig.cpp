@@ -2,15 +2,8 @@
 
 #include <filesystem>
 
-// Compiled in here, static, so nothing clashes with the copies other libraries carry.
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
-
 #include "engine/frame.h"
+#include "runtime/backend/sdl/png_file.h"
 #include "runtime/scene/projection.h"
 
 namespace render_test {
@@ -74,7 +67,7 @@ void savePicture(const rt::FrameCapture& c, const std::string& name) {
   const std::filesystem::path dir = VALDREN_RENDER_ARTIFACTS;
   std::filesystem::create_directories(dir);
   const std::string file = (dir / (name + ".png")).string();
-  stbi_write_png(file.c_str(), c.width, c.height, 4, c.rgba.data(), c.width * 4);
+  rt::writePng(c, file);
 }
 
 Colour at(const rt::FrameCapture& c, int x, int y) {

@@ -1,11 +1,13 @@
 // Scripted input for headless runs: what is held from which presented frame
 // on. Input given for frame k is what the game reads after the Sync that
-// presented frame k - 1 (for k = 1, from the start).
+// presented frame k - 1 (for k = 1, from the start). Beside the numbered
+// lines, a script may hold a sequence of steering lines (steering.h).
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "runtime/backend/headless/steering.h"
 #include "runtime/core/input_state.h"
 
 namespace rt {
@@ -39,8 +41,14 @@ class InputScript {
   std::vector<int> watchedAt(int frame) const;
   // The frame of the first close, or 0.
   int closeFrame() const;
+  // The frame of the last numbered event, or 0.
+  int lastEventFrame() const { return events_.empty() ? 0 : events_.back().frame; }
 
   const std::vector<ScriptEvent>& events() const { return events_; }
+  // The steering lines, in the order written.
+  const std::vector<SteerLine>& steering() const { return steering_; }
+  // The script line of the first `shot`, or 0.
+  int firstShotLine() const;
 
   // Parses the script text. On a line it cannot read, returns false and sets
   // `error` to a message naming the line.
@@ -49,6 +57,7 @@ class InputScript {
  private:
   InputScript& add(ScriptEvent ev);
   std::vector<ScriptEvent> events_;
+  std::vector<SteerLine> steering_;
 };
 
 }  // namespace rt

@@ -94,6 +94,7 @@ void value(std::string& o, const TraceEntry& t, int i) {
     case TraceEntry::Type::Int: number(o, static_cast<const int*>(t.data)[i]); break;
     case TraceEntry::Type::Float: number(o, static_cast<double>(static_cast<const float*>(t.data)[i])); break;
     case TraceEntry::Type::Byte: number(o, static_cast<int>(static_cast<const std::uint8_t*>(t.data)[i])); break;
+    case TraceEntry::Type::Text: string(o, static_cast<const std::string*>(t.data)[i]); break;
   }
 }
 

@@ -14,7 +14,7 @@
 
 namespace rt {
 
-SdlBackend::SdlBackend(SdlOptions options) {
+SdlBackend::SdlBackend(SdlOptions options) : scriptedInput_(options.scriptedInput) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     failure_ = std::string("cannot start the video system: ") + SDL_GetError();
     return;
@@ -100,6 +100,19 @@ void SdlBackend::present(const Engine& e, const PresentedFrame& frame) {
 
 void SdlBackend::poll(Engine& e) {
   InputState& in = e.input;
+  auto showPointer = [&] {
+    if (in.pointerShown == pointerShown_) return;
+    pointerShown_ = in.pointerShown;
+    SDL_ShowCursor(pointerShown_ ? SDL_ENABLE : SDL_DISABLE);
+  };
+  if (scriptedInput_) {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+      if (ev.type == SDL_QUIT || (ev.type == SDL_WINDOWEVENT && ev.window.event == SDL_WINDOWEVENT_CLOSE))
+        in.closeRequested = true;
+    showPointer();
+    return;
+  }
   int windowW = displayWidth_, windowH = displayHeight_;
   if (window_) SDL_GetWindowSize(window_, &windowW, &windowH);
   // Mouse positions are in display pixels even if the window was given another size.
@@ -164,10 +177,7 @@ void SdlBackend::poll(Engine& e) {
         break;
     }
   }
-  if (in.pointerShown != pointerShown_) {
-    pointerShown_ = in.pointerShown;
-    SDL_ShowCursor(pointerShown_ ? SDL_ENABLE : SDL_DISABLE);
-  }
+  showPointer();
   if (renderer_) e.trianglesLastFrame = renderer_->trianglesLastFrame();
 }
 

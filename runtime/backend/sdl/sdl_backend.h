@@ -35,6 +35,11 @@ struct FrameCapture {
 
 struct SdlOptions {
   bool sound = true;  // open the sound device
+  // The input comes from a script (the driver's --window): keys and mouse of
+  // the window are not read, and the engine is told nothing the headless run
+  // would not know (the drawn triangle count), so both runs are the same.
+  // Closing the window still ends the run.
+  bool scriptedInput = false;
 };
 
 class SdlBackend final : public Backend {
@@ -68,6 +73,7 @@ class SdlBackend final : public Backend {
   bool videoUp_ = false;
   bool shown_ = false;
   bool pointerShown_ = true;
+  bool scriptedInput_ = false;
   // A press and its release that arrive between the same two frames still
   // count as held for one frame: the game samples held state once a frame.
   int releaseButtonsNext_ = 0;
