@@ -25,6 +25,7 @@ struct ToolbarSlot {
 
 // The toolbar's own tests are looser than the casts' (mana needed, potions
 // held): a click they accept waits as a pending cast until the cast can run.
+// clang-format off
 const ToolbarSlot kSlots[] = {
     {-200, -150, -200, -195,
      {"Fireball - 125MP", "Damage: 600 - 700", "Target: Single", "Range: 50'"},
@@ -49,6 +50,7 @@ const ToolbarSlot kSlots[] = {
     {156, 206, 156, 157,
      {"MP Potion", "Effect: +500 MP", "Target: Self", "Duration: Instant"}, [] { return true; }, &MpPotionClicked},
 };
+// clang-format on
 
 struct HitText {
   std::uint8_t& active;

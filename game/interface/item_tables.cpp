@@ -7,8 +7,8 @@
 // Both tables live in this file so that the slots are built before the
 // catalogue and released after it.
 std::string InventoryNames[kInventorySlots];
-std::string ItemNames[kItemNames] = {"Rusty Longsword", "Rusty Dagger", "Rusty Shield", "Key",    "Longsword",
-                                     "Note",            "Lantern",      "Sharp Sword",  "sDagger"};
+std::string ItemNames[kItemNames] = {"Rusty Longsword", "Rusty Dagger", "Rusty Shield", "Key", "Longsword", "Note",
+                                     "Lantern",         "Sharp Sword",  "sDagger"};
 int InventoryCount = 0;
 
 void AddInventoryItem(int k) {

@@ -24,7 +24,7 @@ bool Held(int scanCode) { return KeyState(scanCode) == 1; }
 struct JournalEntry {
   const int& state;  // 1 active, 2 done, anything else not given
   const char* lines[2];
-  int lineY[2];      // below the screen's middle
+  int lineY[2];  // below the screen's middle
   int bars[2];
 };
 

@@ -26,12 +26,17 @@ int Slot(int c) { return c - kFirstCreature; }
 int PortraitOf(int kind) {
   switch (kind) {
     case 0:
-    case 12: return 342;  // lizards
+    case 12:
+      return 342;  // lizards
     case 1:
-    case 11: return 341;  // minotaurs
-    case 3: return 343;   // the Human Bandit
-    case 10: return 349;  // the Unknown Assailant
-    default: return 0;    // the Dwarven Bandit has none
+    case 11:
+      return 341;  // minotaurs
+    case 3:
+      return 343;  // the Human Bandit
+    case 10:
+      return 349;  // the Unknown Assailant
+    default:
+      return 0;  // the Dwarven Bandit has none
   }
 }
 

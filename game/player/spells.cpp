@@ -38,7 +38,7 @@ namespace {
 
 // Number keys 1 to 8: scan codes 2 to 9.
 constexpr int kKey1 = 2, kKey2 = 3, kKey3 = 4, kKey4 = 5, kKey5 = 6, kKey6 = 7, kKey7 = 8, kKey8 = 9;
-constexpr int kFireball = 1018, kShockwave = 1077, kHealEffect = 1012, kFireballLight = 3;
+constexpr int kFireball = 1018, kShockwaveEffect = 1077, kHealEffect = 1012, kFireballLight = 3;
 constexpr int kGlobalCooldown = 1200;
 
 bool Held(int scanCode) { return KeyState(scanCode) == 1; }
@@ -63,8 +63,7 @@ struct TimedSpell {
 
   // A held key and a pending click count alike; the latch wants a fresh press.
   bool CanCast() const {
-    return CooldownOver() && Passed(until) && PlayerMana >= manaNeeded && latch != 1 &&
-           (Held(key) || clicked == 1);
+    return CooldownOver() && Passed(until) && PlayerMana >= manaNeeded && latch != 1 && (Held(key) || clicked == 1);
   }
   void Cast() const {
     until = static_cast<Time>(Timer() + duration);
@@ -80,12 +79,12 @@ struct TimedSpell {
   }
 };
 
+// Key, end time, duration, mana needed, mana cost, sound, latch and click flag.
 const TimedSpell<int> kStoneskin{kKey5, StoneskinUntil, 10000, 250, 250, 16, StoneskinKeyLatch, StoneskinClicked};
-const TimedSpell<float> kShockwaveSpell{kKey2, ShockwaveUntil, 1000, 200, 175, 19, ShockwaveKeyLatch,
-                                        ShockwaveClicked};
+const TimedSpell<float> kShockwave{kKey2, ShockwaveUntil, 1000, 200, 175, 19, ShockwaveKeyLatch, ShockwaveClicked};
 const TimedSpell<float> kLightHealing{kKey3, HealUntil, 3000, 200, 200, 15, HealKeyLatch, HealClicked};
-const TimedSpell<int> kMirrorImage{kKey4, MirrorImageUntil, 25000, 200, 200, 17, MirrorImageKeyLatch,
-                                   MirrorImageClicked};
+const TimedSpell<int> kMirrorImage{
+    kKey4, MirrorImageUntil, 25000, 200, 200, 17, MirrorImageKeyLatch, MirrorImageClicked};
 
 // Only a creature that is there and may be hurt now takes the fireball's damage.
 bool FireballCanHurt(int c) {
@@ -94,8 +93,7 @@ bool FireballCanHurt(int c) {
 }
 
 void PositionAtModel(int object) {
-  PositionObject(object, ObjectPositionX(kPlayerModel), ObjectPositionY(kPlayerModel),
-                 ObjectPositionZ(kPlayerModel));
+  PositionObject(object, ObjectPositionX(kPlayerModel), ObjectPositionY(kPlayerModel), ObjectPositionZ(kPlayerModel));
 }
 
 void UpdateFireball() {
@@ -295,15 +293,15 @@ void Player::UpdateSpells() {
   if (kStoneskin.CanCast()) kStoneskin.Cast();
   kStoneskin.ReleaseAndReset();
 
-  if (Ahead(ShockwaveUntil) && ObjectFrame(kShockwave) < 3400)
-    ShowObject(kShockwave);
+  if (Ahead(ShockwaveUntil) && ObjectFrame(kShockwaveEffect) < 3400)
+    ShowObject(kShockwaveEffect);
   else
-    HideObject(kShockwave);
-  if (kShockwaveSpell.CanCast()) {
-    PlayObject(kShockwave, 0, 3500);
-    kShockwaveSpell.Cast();
+    HideObject(kShockwaveEffect);
+  if (kShockwave.CanCast()) {
+    PlayObject(kShockwaveEffect, 0, 3500);
+    kShockwave.Cast();
   }
-  kShockwaveSpell.ReleaseAndReset();
+  kShockwave.ReleaseAndReset();
 
   // Two health a frame: the heal follows the frame rate, not the clock.
   if (Ahead(HealUntil)) {

@@ -425,7 +425,7 @@ TEST(Minimap, PastedEveryFrameWithHerMarkerByTheMapTransformFrozenInTheDungeon) 
     SCOPED_TRACE("running frame " + std::to_string(n));
     EXPECT_TRUE(pastedAt(f, 241, 822, 0));
     EXPECT_TRUE(pastedAt(f, 249, 822, 0));
-    if (n > 1) EXPECT_EQ(f.findPasted(241)->alpha, 150);
+    if (n > 1) { EXPECT_EQ(f.findPasted(241)->alpha, 150); }
     const rt::SpriteItem* marker = f.findSprite(242);
     ASSERT_TRUE(marker);
     EXPECT_EQ(marker->image, 242);
@@ -517,7 +517,7 @@ TEST(Panels, EachKeyTogglesItsPanelOncePerPressAndClosesTheOthers) {
       EXPECT_EQ(pastedAt(f, 50, 237, 109), st.journalDrawn);
       EXPECT_EQ(shown(f, 50), false) << "the journal is pasted, never shown";
       EXPECT_EQ(shown(f, 62), st.spellBook == 1);
-      if (st.journalDrawn) EXPECT_EQ(f.findPasted(50)->stretchX, 130);
+      if (st.journalDrawn) { EXPECT_EQ(f.findPasted(50)->stretchX, 130); }
     }
     const int next = i + 1;
     for (int k : {kKeyJ, kKeyB}) world::key(k, false);
@@ -622,7 +622,7 @@ TEST(Panels, DialogueBoxGameOverAndJournalNoticeFollowTheirStates) {
       int boxes = 0;
       for (const auto& p : f.pasted) boxes += p.sprite == 3000;
       EXPECT_EQ(boxes, r.box ? 1 : 0);
-      if (r.box) EXPECT_TRUE(pastedAt(f, 3000, 152, 54));
+      if (r.box) { EXPECT_TRUE(pastedAt(f, 3000, 152, 54)); }
       EXPECT_EQ(shown(f, 331), r.deathState == 1);
       EXPECT_FALSE(shown(f, 3000));
     }
