@@ -21,6 +21,18 @@ constexpr int kKeyZ = 44, kKeyJ = 36, kKeyB = 48;
 
 bool Held(int scanCode) { return KeyState(scanCode) == 1; }
 
+// The journal, the spell book and the character sheet exclude each other:
+// each key toggles its own panel and closes the other two, once per press.
+void PanelKey(int scanCode, int& latch, std::uint8_t& panel, std::uint8_t& other, std::uint8_t& third) {
+  if (latch != 1 && Held(scanCode)) {
+    panel = panel == 1 ? 0 : 1;
+    other = 0;
+    third = 0;
+    latch = 1;
+  }
+  if (!Held(scanCode)) latch = 0;
+}
+
 struct JournalEntry {
   const int& state;  // 1 active, 2 done, anything else not given
   const char* lines[2];
@@ -83,13 +95,7 @@ void UpdateJournal() {
     HideSprite(3000);
   if (DeathState == 2 && InDialogue == 1) PasteSprite(3000, w / 2 - 360, h / 2 - 330);
 
-  if (JournalKeyLatch != 1 && Held(kKeyJ)) {
-    JournalOpen = JournalOpen == 1 ? 0 : 1;
-    SpellBookOpen = 0;
-    CharacterSheetOpen = 0;
-    JournalKeyLatch = 1;
-  }
-  if (!Held(kKeyJ)) JournalKeyLatch = 0;
+  PanelKey(kKeyJ, JournalKeyLatch, JournalOpen, SpellBookOpen, CharacterSheetOpen);
 
   if (JournalOpen == 1) {
     PasteSprite(50, w / 2 - 275, h / 2 - 275);
@@ -109,13 +115,7 @@ void UpdateJournal() {
 }
 
 void UpdateSpellBook() {
-  if (SpellBookKeyLatch != 1 && Held(kKeyB)) {
-    SpellBookOpen = SpellBookOpen == 1 ? 0 : 1;
-    JournalOpen = 0;
-    CharacterSheetOpen = 0;
-    SpellBookKeyLatch = 1;
-  }
-  if (!Held(kKeyB)) SpellBookKeyLatch = 0;
+  PanelKey(kKeyB, SpellBookKeyLatch, SpellBookOpen, JournalOpen, CharacterSheetOpen);
   if (SpellBookOpen == 1)
     ShowSprite(62);
   else

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,23 @@ struct ScreenPoint {
 };
 inline ScreenPoint pickPoint(int c) {
   return {(ObjectScreenX(c + 7000) + ObjectScreenX(c + 7100)) / 2, ObjectScreenY(c) - 2};
+}
+
+// Steps through a table a row a frame: row i is set after running frame
+// first + i - 1, checked on running frame first + i; the window closes after
+// the last row's frame.
+template <class Row>
+void rowPerFrame(world::Play& play, std::vector<Row> rows, int first, std::function<void(const Row&)> set,
+                 std::function<void(const Row&, const rt::PresentedFrame&)> check) {
+  play.each([rows, first, set, check](int n, const rt::PresentedFrame& f) {
+    const int i = n - first, count = static_cast<int>(rows.size());
+    if (i >= 0 && i < count) {
+      SCOPED_TRACE("row " + std::to_string(i));
+      check(rows[i], f);
+    }
+    if (i + 1 >= 0 && i + 1 < count) set(rows[i + 1]);
+    if (i + 1 == count) closeWindow();
+  });
 }
 
 }  // namespace ui

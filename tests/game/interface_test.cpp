@@ -156,57 +156,53 @@ TEST(HeadsUpDisplay, BarsFramesAndNumbersFollowTheStatisticsInTruncatedPercent) 
   };
   Scenario s;
   world::Play play(s);
-  // Row r is set after running frame 2r and drawn by frame 2r + 1.
-  play.each([rows](int n, const rt::PresentedFrame& f) {
-    if (n % 2 == 1 && n / 2 < static_cast<int>(rows.size())) {
-      const Row& r = rows[n / 2];
-      SCOPED_TRACE("running frame " + std::to_string(n));
-      const rt::SpriteItem* bars[] = {f.findPasted(1), f.findPasted(2), f.findPasted(3), f.findPasted(4)};
-      for (const rt::SpriteItem* b : bars) ASSERT_TRUE(b);
-      EXPECT_EQ(bars[0]->x, 12);
-      EXPECT_EQ(bars[0]->y, 718);
-      EXPECT_EQ(bars[1]->x, 592);
-      EXPECT_EQ(bars[1]->y, 718);
-      EXPECT_EQ(bars[2]->x, 26);
-      EXPECT_EQ(bars[2]->y, 727);
-      EXPECT_EQ(bars[3]->x, 606);
-      EXPECT_EQ(bars[3]->y, 727);
-      EXPECT_EQ(bars[2]->stretchX, r.healthPercent);
-      EXPECT_EQ(bars[3]->stretchX, r.manaPercent);
-      EXPECT_EQ(bars[2]->stretchY, 100);
-      for (int hidden : {1, 2, 3, 4}) EXPECT_FALSE(shown(f, hidden)) << hidden;
-      EXPECT_EQ(textAtOr(f, 26, 724), std::to_string(r.health));
-      EXPECT_EQ(textAtOr(f, 60, 724), "/");
-      EXPECT_EQ(textAtOr(f, 66, 724), std::to_string(r.maxHealth));
-      EXPECT_EQ(textAtOr(f, 606, 724), std::to_string(r.mana));
-      EXPECT_EQ(textAtOr(f, 640, 724), "/");
-      EXPECT_EQ(textAtOr(f, 646, 724), std::to_string(r.maxMana));
-      EXPECT_EQ(ui::textAt(f, 26, 724)->rgb, 0xFFFFFF);
-      const rt::SpriteItem* toolbar = f.findSprite(6);
-      ASSERT_TRUE(toolbar);
-      EXPECT_EQ(toolbar->x, 312);
-      EXPECT_EQ(toolbar->y, 668);
-      EXPECT_EQ(toolbar->image, 104);
-      const rt::SpriteItem* xpFrame = f.findSprite(11);
-      const rt::SpriteItem* xp = f.findSprite(12);
-      ASSERT_TRUE(xpFrame && xp);
-      EXPECT_EQ(xpFrame->x, 40);
-      EXPECT_EQ(xpFrame->y, 738);
-      EXPECT_EQ(xp->x, 40);
-      EXPECT_EQ(xp->y, 744);
-      EXPECT_EQ(xp->stretchX, r.xpPercent);
-    }
-    if (n % 2 == 0 && n / 2 < static_cast<int>(rows.size())) {
-      const Row& r = rows[n / 2];
-      PlayerHealth = r.health;
-      PlayerMaxHealth = r.maxHealth;
-      PlayerMana = r.mana;
-      PlayerMaxMana = r.maxMana;
-      PlayerXp = r.xp;
-      XpForNextLevel = r.xpNext;
-    }
-    if (n == 2 * static_cast<int>(rows.size()) + 1) ui::closeWindow();
-  });
+  // The first row is the start.
+  ui::rowPerFrame<Row>(
+      play, rows, 1,
+      [](const Row& r) {
+        PlayerHealth = r.health;
+        PlayerMaxHealth = r.maxHealth;
+        PlayerMana = r.mana;
+        PlayerMaxMana = r.maxMana;
+        PlayerXp = r.xp;
+        XpForNextLevel = r.xpNext;
+      },
+      [](const Row& r, const rt::PresentedFrame& f) {
+        const rt::SpriteItem* bars[] = {f.findPasted(1), f.findPasted(2), f.findPasted(3), f.findPasted(4)};
+        for (const rt::SpriteItem* b : bars) ASSERT_TRUE(b);
+        EXPECT_EQ(bars[0]->x, 12);
+        EXPECT_EQ(bars[0]->y, 718);
+        EXPECT_EQ(bars[1]->x, 592);
+        EXPECT_EQ(bars[1]->y, 718);
+        EXPECT_EQ(bars[2]->x, 26);
+        EXPECT_EQ(bars[2]->y, 727);
+        EXPECT_EQ(bars[3]->x, 606);
+        EXPECT_EQ(bars[3]->y, 727);
+        EXPECT_EQ(bars[2]->stretchX, r.healthPercent);
+        EXPECT_EQ(bars[3]->stretchX, r.manaPercent);
+        EXPECT_EQ(bars[2]->stretchY, 100);
+        for (int hidden : {1, 2, 3, 4}) EXPECT_FALSE(shown(f, hidden)) << hidden;
+        EXPECT_EQ(textAtOr(f, 26, 724), std::to_string(r.health));
+        EXPECT_EQ(textAtOr(f, 60, 724), "/");
+        EXPECT_EQ(textAtOr(f, 66, 724), std::to_string(r.maxHealth));
+        EXPECT_EQ(textAtOr(f, 606, 724), std::to_string(r.mana));
+        EXPECT_EQ(textAtOr(f, 640, 724), "/");
+        EXPECT_EQ(textAtOr(f, 646, 724), std::to_string(r.maxMana));
+        EXPECT_EQ(ui::textAt(f, 26, 724)->rgb, 0xFFFFFF);
+        const rt::SpriteItem* toolbar = f.findSprite(6);
+        ASSERT_TRUE(toolbar);
+        EXPECT_EQ(toolbar->x, 312);
+        EXPECT_EQ(toolbar->y, 668);
+        EXPECT_EQ(toolbar->image, 104);
+        const rt::SpriteItem* xpFrame = f.findSprite(11);
+        const rt::SpriteItem* xp = f.findSprite(12);
+        ASSERT_TRUE(xpFrame && xp);
+        EXPECT_EQ(xpFrame->x, 40);
+        EXPECT_EQ(xpFrame->y, 738);
+        EXPECT_EQ(xp->x, 40);
+        EXPECT_EQ(xp->y, 744);
+        EXPECT_EQ(xp->stretchX, r.xpPercent);
+      });
   s.run(&GameMain);
 }
 
@@ -243,31 +239,26 @@ TEST(Toolbar, ASlotHoveredStrictlyInsideItsRangeShowsItsTooltipAndEdgesAndGapsSh
   };
   Scenario s;
   world::Play play(s);
-  const int first = 2;
-  play.each([points](int n, const rt::PresentedFrame& f) {
-    const int i = n - first - 1;  // the point this frame was drawn with
-    if (i >= 0 && i < static_cast<int>(points.size())) {
-      const Point& p = points[i];
-      SCOPED_TRACE("pointer " + std::to_string(p.x) + ", " + std::to_string(p.y));
-      EXPECT_EQ(gameValue<std::uint8_t>("Player.PointerOverInterface"), p.slot != 0 ? 1 : 0);
-      int boxes = 0;
-      for (const auto& pasted : f.pasted) boxes += pasted.sprite == 3012;
-      EXPECT_EQ(boxes, p.slot != 0 ? 1 : 0);
-      for (const Tooltip& t : kTooltips) {
-        const bool hovered = t.slot == p.slot;
-        EXPECT_EQ(pastedAt(f, 3012, t.box, 593), hovered) << "slot " << t.slot;
-        const int ys[] = {598, 618, 633, 648};
-        for (int l = 0; l < 4; ++l)
-          EXPECT_EQ(textAtOr(f, t.text, ys[l]) == t.lines[l], hovered) << "slot " << t.slot << " line " << l;
-      }
-      // No press: nothing is ordered.
-      for (int* flag : {&FireballClicked, &ShockwaveClicked, &HealClicked, &MirrorImageClicked,
-                        &StoneskinClicked, &FlamingWeaponsClicked, &HpPotionClicked, &MpPotionClicked})
-        EXPECT_EQ(*flag, 0);
-    }
-    if (i + 1 >= 0 && i + 1 < static_cast<int>(points.size())) ui::pointer(points[i + 1].x, points[i + 1].y);
-    if (i == static_cast<int>(points.size())) ui::closeWindow();
-  });
+  ui::rowPerFrame<Point>(
+      play, points, 3, [](const Point& p) { ui::pointer(p.x, p.y); },
+      [](const Point& p, const rt::PresentedFrame& f) {
+        SCOPED_TRACE("pointer " + std::to_string(p.x) + ", " + std::to_string(p.y));
+        EXPECT_EQ(gameValue<std::uint8_t>("Player.PointerOverInterface"), p.slot != 0 ? 1 : 0);
+        int boxes = 0;
+        for (const auto& pasted : f.pasted) boxes += pasted.sprite == 3012;
+        EXPECT_EQ(boxes, p.slot != 0 ? 1 : 0);
+        for (const Tooltip& t : kTooltips) {
+          const bool hovered = t.slot == p.slot;
+          EXPECT_EQ(pastedAt(f, 3012, t.box, 593), hovered) << "slot " << t.slot;
+          const int ys[] = {598, 618, 633, 648};
+          for (int l = 0; l < 4; ++l)
+            EXPECT_EQ(textAtOr(f, t.text, ys[l]) == t.lines[l], hovered) << "slot " << t.slot << " line " << l;
+        }
+        // No press: nothing is ordered.
+        for (int* flag : {&FireballClicked, &ShockwaveClicked, &HealClicked, &MirrorImageClicked,
+                          &StoneskinClicked, &FlamingWeaponsClicked, &HpPotionClicked, &MpPotionClicked})
+          EXPECT_EQ(*flag, 0);
+      });
   s.run(&GameMain);
 }
 
@@ -288,6 +279,11 @@ TEST(Toolbar, ALeftAloneClickOnAUsableSlotSetsItsFlagAndTheCastFollowsTheNextFra
          EXPECT_EQ(PlayerMana, 800);
          EXPECT_GT(HealUntil, 0);
        }},
+      {"Shockwave", 390, 1, [](int) {}, &ShockwaveClicked, [] { EXPECT_EQ(PlayerMana, 825); }},
+      {"Mirror Image", 490, 1, [](int) {}, &MirrorImageClicked, [] { EXPECT_GT(MirrorImageUntil, 0); }},
+      {"Stoneskin", 540, 1, [](int) {}, &StoneskinClicked, [] { EXPECT_EQ(PlayerMana, 750); }},
+      {"Flaming Weapons", 590, 1, [](int) {}, &FlamingWeaponsClicked, [] { EXPECT_EQ(DamageBase, 30); }},
+      {"HP potion", 640, 1, [](int) {}, &HpPotionClicked, [] { EXPECT_EQ(PlayerHealth, 1500); }},
       {"MP potion", 690, 1, [](int) { PlayerMana = 100; }, &MpPotionClicked,
        [] {
          EXPECT_EQ(PlayerMana, 600);
@@ -464,20 +460,15 @@ TEST(Minimap, MapCoordinatesTruncateTowardZero) {
   const std::vector<Row> rows = {{-3, 4.21f * 3 + 0.1f, 0, 3}, {-5, -5, -1, -1}, {421.1f, 84.3f, 100, 20}};
   Scenario s;
   world::Play play(s);
-  play.each([rows](int n, const rt::PresentedFrame& f) {
-    const int r = n - 3;
-    if (r >= 0 && r < static_cast<int>(rows.size())) {
-      EXPECT_EQ(PlayerMapX, rows[r].mapX) << r;
-      EXPECT_EQ(PlayerMapY, rows[r].mapY) << r;
-      EXPECT_EQ(f.findSprite(242)->x, rows[r].mapX + 833) << r;
-      EXPECT_EQ(f.findSprite(242)->y, 190 - rows[r].mapY) << r;
-    }
-    // The model, set between frames, is where the next frame's minimap reads it.
-    if (r + 1 >= 0 && r + 1 < static_cast<int>(rows.size()))
-      PositionObject(1000, rows[r + 1].x, ObjectPositionY(1000), rows[r + 1].z);
-    if (r == static_cast<int>(rows.size())) ui::closeWindow();
-  });
-  // The first row's model is set after frame 2 and read by frame 3, before her update moves it.
+  // The model, set between frames, is where the next frame's minimap reads it, before her update moves it.
+  ui::rowPerFrame<Row>(
+      play, rows, 3, [](const Row& r) { PositionObject(1000, r.x, ObjectPositionY(1000), r.z); },
+      [](const Row& r, const rt::PresentedFrame& f) {
+        EXPECT_EQ(PlayerMapX, r.mapX);
+        EXPECT_EQ(PlayerMapY, r.mapY);
+        EXPECT_EQ(f.findSprite(242)->x, r.mapX + 833);
+        EXPECT_EQ(f.findSprite(242)->y, 190 - r.mapY);
+      });
   s.run(&GameMain);
 }
 
@@ -503,30 +494,26 @@ TEST(Panels, EachKeyTogglesItsPanelOncePerPressAndClosesTheOthers) {
   };
   Scenario s;
   world::Play play(s);
-  constexpr int kFirst = 4;
-  play.each([steps](int n, const rt::PresentedFrame& f) {
-    const int i = n - kFirst;
-    if (i >= 0 && i < static_cast<int>(steps.size())) {
-      const PanelStep& st = steps[i];
-      SCOPED_TRACE("step " + std::to_string(i));
-      EXPECT_EQ(JournalOpen, st.journal);
-      EXPECT_EQ(SpellBookOpen, st.spellBook);
-      EXPECT_EQ(gameValue<std::uint8_t>("JournalOpen"), st.journal);
-      EXPECT_EQ(gameValue<std::uint8_t>("SpellBookOpen"), st.spellBook);
-      EXPECT_EQ(CharacterSheetOpen, st.sheet != 0 ? 1 : 0);
-      EXPECT_EQ(pastedAt(f, 50, 237, 109), st.journalDrawn);
-      EXPECT_EQ(shown(f, 50), false) << "the journal is pasted, never shown";
-      EXPECT_EQ(shown(f, 62), st.spellBook == 1);
-      if (st.journalDrawn) { EXPECT_EQ(f.findPasted(50)->stretchX, 130); }
-    }
-    const int next = i + 1;
-    for (int k : {kKeyJ, kKeyB}) world::key(k, false);
-    if (next >= 0 && next < static_cast<int>(steps.size())) {
-      for (int k : steps[next].keys) world::key(k, true);
-      if (steps[next].sheet == 2) CharacterSheetOpen = 1;
-    }
-    if (next == static_cast<int>(steps.size())) ui::closeWindow();
-  });
+  ui::rowPerFrame<PanelStep>(
+      play, steps, 4,
+      [](const PanelStep& st) {
+        for (int k : {kKeyJ, kKeyB}) world::key(k, false);
+        for (int k : st.keys) world::key(k, true);
+        if (st.sheet == 2) CharacterSheetOpen = 1;
+      },
+      [](const PanelStep& st, const rt::PresentedFrame& f) {
+        EXPECT_EQ(JournalOpen, st.journal);
+        EXPECT_EQ(SpellBookOpen, st.spellBook);
+        EXPECT_EQ(gameValue<std::uint8_t>("JournalOpen"), st.journal);
+        EXPECT_EQ(gameValue<std::uint8_t>("SpellBookOpen"), st.spellBook);
+        EXPECT_EQ(CharacterSheetOpen, st.sheet != 0 ? 1 : 0);
+        EXPECT_EQ(pastedAt(f, 50, 237, 109), st.journalDrawn);
+        EXPECT_EQ(shown(f, 50), false) << "the journal is pasted, never shown";
+        EXPECT_EQ(shown(f, 62), st.spellBook == 1);
+        if (st.journalDrawn) {
+          EXPECT_EQ(f.findPasted(50)->stretchX, 130);
+        }
+      });
   s.run(&GameMain);
 }
 
@@ -613,27 +600,23 @@ TEST(Panels, DialogueBoxGameOverAndJournalNoticeFollowTheirStates) {
                                  {1, 5, 0, true},  {1, 13, 1, false}, {1, 13, 2, true}, {0, 13, 2, false}};
   Scenario s;
   world::Play play(s);
-  constexpr int kFirst = 4;
-  play.each([rows](int n, const rt::PresentedFrame& f) {
-    const int i = n - kFirst;
-    if (i >= 0 && i < static_cast<int>(rows.size())) {
-      const Row& r = rows[i];
-      SCOPED_TRACE("row " + std::to_string(i));
-      int boxes = 0;
-      for (const auto& p : f.pasted) boxes += p.sprite == 3000;
-      EXPECT_EQ(boxes, r.box ? 1 : 0);
-      if (r.box) { EXPECT_TRUE(pastedAt(f, 3000, 152, 54)); }
-      EXPECT_EQ(shown(f, 331), r.deathState == 1);
-      EXPECT_FALSE(shown(f, 3000));
-    }
-    const int next = i + 1;
-    if (next >= 0 && next < static_cast<int>(rows.size())) {
-      InDialogue = rows[next].inDialogue;
-      StoryStep = rows[next].storyStep;
-      DeathState = rows[next].deathState;
-    }
-    if (next == static_cast<int>(rows.size())) ui::closeWindow();
-  });
+  ui::rowPerFrame<Row>(
+      play, rows, 4,
+      [](const Row& r) {
+        InDialogue = r.inDialogue;
+        StoryStep = r.storyStep;
+        DeathState = r.deathState;
+      },
+      [](const Row& r, const rt::PresentedFrame& f) {
+        int boxes = 0;
+        for (const auto& p : f.pasted) boxes += p.sprite == 3000;
+        EXPECT_EQ(boxes, r.box ? 1 : 0);
+        if (r.box) {
+          EXPECT_TRUE(pastedAt(f, 3000, 152, 54));
+        }
+        EXPECT_EQ(shown(f, 331), r.deathState == 1);
+        EXPECT_FALSE(shown(f, 3000));
+      });
   s.run(&GameMain);
 }
 

@@ -107,6 +107,7 @@ TEST(Spells, EachKeyCastsOnceWithItsCostSoundAndCooldownAndShowsFromTheNextFrame
     world::Play play(s);
     auto startX = std::make_shared<float>();
     play.at(kCast - 1, [row](const rt::PresentedFrame&) {
+      for (int n = 1092; n <= 1099; ++n) EXPECT_FALSE(object(n).visible) << n << ": no images before the spell";
       world::key(row.key, true);  // held from here to the end: one cast
       world::key(kKeyW, true);    // the step before the cast's still walks
     });
@@ -157,35 +158,27 @@ TEST(Spells, KeysWantTheirManaTheirTargetAndNoConversation) {
   };
   Scenario s;
   world::Play play(s);
-  // Row i is set after frame kCast - 1 + 2i, held in the next frame and let go after it.
-  play.each([rows](int n, const rt::PresentedFrame& f) {
-    const int step = n - (kCast - 1);
-    if (step < 0) return;
-    const int i = step / 2;
-    if (i >= static_cast<int>(rows.size())) {
-      ui::closeWindow();
-      return;
-    }
-    const Refused& r = rows[i];
-    if (step % 2 == 0) {
-      r.set();
-      PlayerMana = r.mana;
-      world::key(r.key, true);
-      return;
-    }
-    SCOPED_TRACE(r.name);
-    EXPECT_EQ(PlayerMana, r.mana);
-    EXPECT_FLOAT_EQ(GlobalCooldownUntil, 0);
-    EXPECT_EQ(FireballInFlight, 0);
-    EXPECT_FLOAT_EQ(ShockwaveUntil + HealUntil, 0);
-    EXPECT_EQ(MirrorImageUntil + StoneskinUntil + FlamingWeaponsUntil, 0);
-    EXPECT_EQ(PlayerHealth, 1000);
-    for (int sound = 13; sound <= 19; ++sound) EXPECT_FALSE(started(f, sound)) << sound;
-    world::key(r.key, false);
-    HpPotions = 2;
-    MpPotions = 12;
-    InDialogue = 0;
-  });
+  ui::rowPerFrame<Refused>(
+      play, rows, kCast,
+      [](const Refused& r) {
+        for (int key = kKey1; key <= kKey8; ++key) world::key(key, false);
+        HpPotions = 2;
+        MpPotions = 12;
+        InDialogue = 0;
+        r.set();
+        PlayerMana = r.mana;
+        world::key(r.key, true);
+      },
+      [](const Refused& r, const rt::PresentedFrame& f) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(PlayerMana, r.mana);
+        EXPECT_FLOAT_EQ(GlobalCooldownUntil, 0);
+        EXPECT_EQ(FireballInFlight, 0);
+        EXPECT_FLOAT_EQ(ShockwaveUntil + HealUntil, 0);
+        EXPECT_EQ(MirrorImageUntil + StoneskinUntil + FlamingWeaponsUntil, 0);
+        EXPECT_EQ(PlayerHealth, 1000);
+        for (int sound = 13; sound <= 19; ++sound) EXPECT_FALSE(started(f, sound)) << sound;
+      });
   s.run(&GameMain);
 }
 

@@ -205,37 +205,26 @@ TEST(Targeting, TheHealthBarAndPortraitFollowTheTargetsKindAndHealth) {
       {1, 1750, 1750, 102, 341}, {11, 2800, 2800, 100, 341}, {3, 1750, 1750, 102, 343},
       {10, 5000, 5000, 100, 349}, {11, 2800, 2800, 100, 341},  // from the Assailant to the Bodyguard
       {4, 1750, 1750, 102, 0},     {0, 1, 1750, 0, 342},
+      {0, 0, 1750, 0, 0},  // below 1 health: dropped in that pass, with its frame
   };
   Scenario s;
   world::Play play(s);
-  constexpr int kFirst = 3;
-  play.each([rows](int n, const rt::PresentedFrame& f) {
-    const int i = n - kFirst - 1;
-    if (i >= 0 && i < static_cast<int>(rows.size())) {
-      const Row& r = rows[i];
-      SCOPED_TRACE("row " + std::to_string(i));
-      EXPECT_EQ(SelectedTarget, 501);
-      const rt::SpriteItem* bar = f.findSprite(347);
-      ASSERT_TRUE(bar);
-      EXPECT_EQ(bar->stretchX, r.percent);
-      for (int p : kPortraits) EXPECT_EQ(shown(f, p), p == r.portrait) << p;
-    }
-    if (i == static_cast<int>(rows.size())) {
-      // Below 1 health: dropped in that pass, with its frame.
-      EXPECT_EQ(SelectedTarget, 1000);
-      EXPECT_FALSE(shown(f, 347));
-      for (int p : kPortraits) EXPECT_FALSE(shown(f, p)) << p;
-      ui::closeWindow();
-    }
-    const int next = i + 1;
-    if (next >= 0 && next < static_cast<int>(rows.size())) {
-      CreatureKind[0] = rows[next].kind;
-      CreatureHp[0] = rows[next].hp;
-      CreatureMaxHp[0] = rows[next].maxHp;
-      SelectedTarget = 501;
-    }
-    if (next == static_cast<int>(rows.size())) CreatureHp[0] = 0;
-  });
+  ui::rowPerFrame<Row>(
+      play, rows, 4,
+      [](const Row& r) {
+        CreatureKind[0] = r.kind;
+        CreatureHp[0] = r.hp;
+        CreatureMaxHp[0] = r.maxHp;
+        SelectedTarget = 501;
+      },
+      [](const Row& r, const rt::PresentedFrame& f) {
+        EXPECT_EQ(SelectedTarget, r.hp >= 1 ? 501 : 1000);
+        EXPECT_EQ(shown(f, 347), r.hp >= 1);
+        if (r.hp >= 1) {
+          EXPECT_EQ(f.findSprite(347)->stretchX, r.percent);
+        }
+        for (int p : kPortraits) EXPECT_EQ(shown(f, p), p == r.portrait) << p;
+      });
   s.run(&GameMain);
 }
 
