@@ -37,3 +37,4 @@ class Creature {
 
 // The object number of the last marker cube made for a code that names no kind.
 extern int UnknownCodeMarker;
+bool CreatureCanBeHurt(int c);

@@ -9,11 +9,13 @@
 #include "game/flow/title_menu.h"
 #include "game/flow/world_script.h"
 #include "game/interface/character_sheet.h"
+#include "game/interface/interface_trace.h"
 #include "game/interface/item_tables.h"
 #include "game/interface/panels.h"
 #include "game/interface/targeting.h"
 #include "game/player/movement.h"
 #include "game/player/player.h"
+#include "game/player/spells.h"
 #include "game/shared/engine_numbers.h"
 #include "game/shared/flow_state.h"
 #include "game/story/dialogue.h"
@@ -160,6 +162,8 @@ void GameMain() {
   TraceCreatureTables();
   TraceWorld();
   TraceDialogue(conversation, startupTip);
+  TraceInterface();
+  TraceSpells();
 
   SetupDisplayAndWorld();
   LoadInterfaceImages();

@@ -1,5 +1,21 @@
+// Item tables and interface images.
 #pragma once
 
-// Interface pictures and their sprites; item icons.
+#include <string>
+
+// The carried items by name, filled in order from slot 0 and never emptied.
+constexpr int kInventorySlots = 20;
+extern std::string InventoryNames[kInventorySlots];
+// The number of filled slots: the index of the next free one.
+extern int InventoryCount;
+// The item-name catalogue; an item is nothing but its name.
+constexpr int kItemNames = 30;
+extern std::string ItemNames[kItemNames];
+
+// Puts a copy of catalogue entry k into the next free slot. Callers must not
+// call it with all 20 slots filled.
+void AddInventoryItem(int k);
+
+// Interface pictures and their sprites; item icons. After SetupDisplayAndWorld.
 void LoadInterfaceImages();
 void LoadItemImages();

@@ -30,3 +30,6 @@ extern int FireballTextRise;           // pixels the number has risen
 extern int FlamingBonus;               // what Flaming Weapons added to DamageBase
 extern std::uint8_t FlamingBonusApplied;
 extern int FlamingLoopOn;              // the flaming loop sound runs for the current cast
+
+// Registers the spells' timers, click flags, key latches and fireball values with the headless trace.
+void TraceSpells();

@@ -424,7 +424,8 @@ TEST(ConversationManager, AHeldKeyAnswersOnceAndAgainOnlyAfterItWasSeenUp) {
 }
 
 // A reply key still held when the conversation ends does not count as a press
-// of its spell key: the spell latches are set in the frame the flag turns 0.
+// of its spell key: the spell latches are set in the frame the flag turns 0,
+// and nothing is cast until the key is released and pressed again.
 struct CarryCase {
   int state;
   std::vector<int> keys;
@@ -436,7 +437,9 @@ TEST(ConversationManager, ReplyKeysHeldThroughACloseLatchTheirSpellKeys) {
       {6, {kKey1, kKey2}, true, true, false},
       {4, {kKey1}, true, false, false},
       {4, {kKey1, kKey3}, true, false, true},
-      {-1, {kKey1, kKey2, kKey3}, false, false, false},  // no conversation: the keys are the spells'
+      // No conversation: the keys are the spells', and the Shockwave casts (the
+      // fireball has no target, the heal waits for the cooldown).
+      {-1, {kKey1, kKey2, kKey3}, false, true, false},
   };
   scenario::Scenario s;
   world::Play play(s);
@@ -450,22 +453,32 @@ TEST(ConversationManager, ReplyKeysHeldThroughACloseLatchTheirSpellKeys) {
       }
       Reply1Latch = Reply2Latch = Reply3Latch = 0;
       FireballKeyLatch = ShockwaveKeyLatch = HealKeyLatch = 0;
+      ShockwaveUntil = 0;
+      GlobalCooldownUntil = 0;
       for (int k : c.keys) world::key(k, true);
     });
     play.at(at + 1, [&c, i](const rt::PresentedFrame&) {
+      if (c.state < 0) return;
       EXPECT_EQ(FireballKeyLatch + ShockwaveKeyLatch + HealKeyLatch, 0) << "case " << i;
-      if (c.state >= 0) {
-        EXPECT_EQ(DialogueSpeaker, 'z') << "case " << i;
-      }
+      EXPECT_EQ(DialogueSpeaker, 'z') << "case " << i;
     });
     play.at(at + 2, [&c, i](const rt::PresentedFrame&) {
       EXPECT_EQ(InDialogue, 0) << "case " << i;
       EXPECT_EQ(FireballKeyLatch, c.fireball ? 1 : 0) << "case " << i;
       EXPECT_EQ(ShockwaveKeyLatch, c.shockwave ? 1 : 0) << "case " << i;
       EXPECT_EQ(HealKeyLatch, c.heal ? 1 : 0) << "case " << i;
+    });
+    play.at(at + 4, [&c, i](const rt::PresentedFrame&) {
+      EXPECT_EQ(ShockwaveUntil > 0, c.state < 0) << "case " << i << ": cast only without a conversation";
       for (int k : c.keys) world::key(k, false);
     });
   }
+  // After the first case's close, 2 released and pressed again casts the Shockwave.
+  play.at(10, [](const rt::PresentedFrame&) { world::key(kKey2, true); });
+  play.at(11, [](const rt::PresentedFrame&) {
+    EXPECT_GT(ShockwaveUntil, 0) << "a fresh press casts";
+    world::key(kKey2, false);
+  });
   runUntil(s, play, 36);
 }
 

@@ -110,7 +110,8 @@ TEST(DriverWindow, ShotsShowTheTitleMenuAndTheLitTerrain) {
   double sum[3] = {0, 0, 0};
   int count = 0;
   std::set<std::uint32_t> colours;
-  for (int y = 600; y < running->height; y += 4)
+  // Between the horizon and the toolbar: the heads-up display covers the bottom rows.
+  for (int y = 520; y < 660; y += 4)
     for (int x = 0; x < running->width; x += 4) {
       const std::uint8_t* p = px(*running, x, y);
       for (int i = 0; i < 3; ++i) sum[i] += p[i];

@@ -402,16 +402,14 @@ TEST(HeroineMovement, MouseDragsTheCameraHeightWithinItsBounds) {
 
 TEST(HeroineMovement, TabTogglesLockOnOnlyWithATargetAndLockOnFacesAndStrafes) {
   Play s;
-  // Tab without a target, then a creature north of her is selected at frame
-  // 20; Tab at 30 (off) and 40 (on); A held from 45; deselected at 60.
+  // Tab without a target, then a creature moved north of her is selected at
+  // frame 20; Tab at 30 (off) and 40 (on); A held from 45; deselected at 60.
   s.tap(8, kTab).tap(24, kTab).tap(34, kTab).keyDown(39, kA).keyUp(49, kA).close(64);
   s.at(4, [](const rt::PresentedFrame&) { standAt(200, 90, 270); });
   s.at(10, [](const rt::PresentedFrame&) { EXPECT_EQ(gameValue<std::uint8_t>("Player.LockOnEnabled"), 1); });
   s.at(14, [](const rt::PresentedFrame&) {
+    PositionObject(501, 200, kMeadowHeight, 110);
     SelectedTarget = 501;
-    TargetX = 200;
-    TargetY = kMeadowHeight;
-    TargetZ = 110;
   });
   s.at(19, [](const rt::PresentedFrame&) {
     // Her front (the way W walks) is toward the creature.
@@ -1219,10 +1217,8 @@ TEST(HeroineWakeUp, SheWakesAtTheCampOnItsGroundWithTheWakeUpHeading) {
   constexpr int kKnockOut = 24, kWakeUp = 44;
   s.at(4, [](const rt::PresentedFrame&) {
     standAt(150, 660, 0);  // Rothgar's clearing, at 16.8
-    SelectedTarget = 509;  // to her north
-    TargetX = 150;
-    TargetY = 16.8f;
-    TargetZ = 670;
+    PositionObject(501, 150, 16.8f, 670);  // to her north
+    SelectedTarget = 501;
   });
   s.at(kKnockOut, [](const rt::PresentedFrame& f) {
     EXPECT_EQ(WasFacingTarget, 1);
