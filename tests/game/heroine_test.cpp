@@ -13,6 +13,8 @@
 
 #include "tests/support/temp_files.h"
 #include "engine/engine.h"
+#include "game/creatures/creature.h"
+#include "game/creatures/creature_tables.h"
 #include "game/flow/debug_overlay.h"
 #include "game/flow/dungeon_doors.h"
 #include "game/flow/game_main.h"
@@ -407,8 +409,10 @@ TEST(HeroineMovement, TabTogglesLockOnOnlyWithATargetAndLockOnFacesAndStrafes) {
   s.tap(8, kTab).tap(24, kTab).tap(34, kTab).keyDown(39, kA).keyUp(49, kA).close(64);
   s.at(4, [](const rt::PresentedFrame&) { standAt(200, 90, 270); });
   s.at(10, [](const rt::PresentedFrame&) { EXPECT_EQ(gameValue<std::uint8_t>("Player.LockOnEnabled"), 1); });
+  // The Minotaur Bodyguard stands still before the ambush, and targeting keeps its position.
   s.at(14, [](const rt::PresentedFrame&) {
-    SelectedTarget = 501;
+    Creature().SpawnCreature(FourCharCode("MinB"), 200, kMeadowHeight, 110);
+    SelectedTarget = LastCreatureObject;
     TargetX = 200;
     TargetY = kMeadowHeight;
     TargetZ = 110;
@@ -1214,7 +1218,9 @@ TEST(HeroineWakeUp, SheWakesAtTheCampOnItsGroundWithTheWakeUpHeading) {
   constexpr int kKnockOut = 24, kWakeUp = 44;
   s.at(4, [](const rt::PresentedFrame&) {
     standAt(150, 660, 0);  // Rothgar's clearing, at 16.8
-    SelectedTarget = 509;  // to her north
+    // To her north, standing still before the ambush.
+    Creature().SpawnCreature(FourCharCode("MinB"), 150, 16.8f, 670);
+    SelectedTarget = LastCreatureObject;
     TargetX = 150;
     TargetY = 16.8f;
     TargetZ = 670;
