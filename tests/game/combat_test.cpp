@@ -134,7 +134,9 @@ TEST(MeleeCombo, EPlaysTheThreeSwingsInTurnWithTheirSoundsTimesLungeAndCone) {
           // The first frame past the sound's delay.
           EXPECT_GT(v.timer, start + w.soundAfter);
           EXPECT_LE(v.timer - 15, start + w.soundAfter);
-          if (w.sound == 5) EXPECT_EQ(v.flamingByte, 9000) << "the flaming swing from byte 9000";
+          if (w.sound == 5) {
+            EXPECT_EQ(v.flamingByte, 9000) << "the flaming swing from byte 9000";
+          }
         }
       }
       EXPECT_EQ(soundFrames, 1);
@@ -415,8 +417,11 @@ TEST(Shockwave, HitsEachLivingCreatureWithinTenOncePushesItAndShowsItsNumber) {
   run.each([hp, cast, last, plate](int n, const rt::PresentedFrame& f) {
     if (n >= 7 && n <= 89) {
       SCOPED_TRACE("running frame " + std::to_string(n));
-      for (const Row& r : rows)
-        if (r.hit) EXPECT_EQ(CreatureHp[slot(r.c)], (*hp)[r.c]) << r.c;
+      for (const Row& r : rows) {
+        if (r.hit) {
+          EXPECT_EQ(CreatureHp[slot(r.c)], (*hp)[r.c]) << r.c;
+        }
+      }
       const bool casting = static_cast<float>(f.timer) < static_cast<float>(*cast + 1000);
       const glm::vec3 now = position(508);
       EXPECT_NEAR(now.x - last->x, casting ? 0.9f : 0, 1e-3);
@@ -428,7 +433,9 @@ TEST(Shockwave, HitsEachLivingCreatureWithinTenOncePushesItAndShowsItsNumber) {
       EXPECT_EQ(t != nullptr, shown);
       if (shown) {
         EXPECT_EQ(ShockwaveTextRise[slot(508)], -(n - 6));
-        if (n > 7 && t) EXPECT_EQ(t->y, plate->y - (n - 6));
+        if (n > 7 && t) {
+          EXPECT_EQ(t->y, plate->y - (n - 6));
+        }
       } else {
         EXPECT_EQ(ShockwaveTextRise[slot(508)], 0);
       }
@@ -504,6 +511,28 @@ TEST(Mends, TheBossPairCannotBeHurtBeforeItsFight) {
   run.at(14, [hp](const rt::PresentedFrame&) {
     EXPECT_LE(CreatureHp[slot(508)], (*hp)[508] - 220) << "a swing and a Shockwave";
     EXPECT_LE(CreatureHp[slot(509)], (*hp)[509] - 200) << "the Shockwave";
+  });
+  run.run();
+}
+
+// A hit far past a creature's health (a fireball's lands after the loop) leaves it below 0 for a
+// frame: its plate shrinks to nothing rather than turning inside out.
+TEST(Mends, AnOverkillShowsAnEmptyPlateNeverANegativeOne) {
+  Fight run(8);
+  run.at(3, [](const rt::PresentedFrame&) { CreatureHp[slot(504)] = -700; });  // a Roaming Lizard, 1750 at most
+  run.each([](int n, const rt::PresentedFrame&) {
+    for (int c = 501; c <= LastCreatureObject; ++c) {
+      EXPECT_GE(CreatureHpPercent[slot(c)], 0) << c << ", running frame " << n;
+      EXPECT_GE(object(HpBarObject(c))->scale.x, 0) << c << ", running frame " << n;
+    }
+  });
+  run.at(4, [](const rt::PresentedFrame& f) {
+    EXPECT_EQ(CreatureHpPercent[slot(504)], 0) << "not -700 / 17 = -41";
+    EXPECT_EQ(object(HpBarObject(504))->scale, glm::vec3(0, 100, 100));
+    // Counted as a death from this frame on.
+    EXPECT_EQ(CreatureHp[slot(504)], 0);
+    EXPECT_EQ(AiState[slot(504)], FourCharCode("die"));
+    EXPECT_TRUE(started(f, 9));
   });
   run.run();
 }
