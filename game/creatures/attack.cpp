@@ -55,16 +55,11 @@ constexpr AttackKind kDwarvenBandit = {15,  25, 111, 191, 40, 40, false,
                                        {{{140, 143}, 260, 260}, {{153, 156}, 280, 280}, {{168, 171}, 280, 280}}, 3};
 
 const AttackKind* AttackOf(int kind) {
-  switch (kind) {
-    case 0:
-    case 12: return &kLizard;
-    case 1:
-    case 11: return &kMinotaur;
-    case 3:
-    case 10: return &kHumanBandit;
-    case 4: return &kDwarvenBandit;
-    default: return nullptr;
-  }
+  // In the order of KindRow.
+  static constexpr const AttackKind* kinds[kKinds] = {&kLizard,      &kLizard,      &kMinotaur,     &kMinotaur,
+                                                      &kHumanBandit, &kHumanBandit, &kDwarvenBandit};
+  const int row = KindRow(kind);
+  return row < 0 ? nullptr : kinds[row];
 }
 
 // The raw damage of a landed hit, before the heroine's armour.

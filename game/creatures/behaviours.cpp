@@ -27,26 +27,21 @@ constexpr int kSlowPause = 5000, kSlowLeg = 10000;
 // The Unknown Assailant and the Minotaur Bodyguard start no loop where they
 // never roam in play (the Assailant is never sent to roam, the Bodyguard only
 // while the heroine is down).
-const RoamKind* RoamOf(int kind) {
-  static constexpr RoamKind lizard = {kSlowPause, 5000, kSlowLeg, 5000, {0, 0}, {0, 122}, {0, 122}, {0, 0}};
-  static constexpr RoamKind juvenile = {500, 500, 1000, 500, {0, 0}, {0, 122}, {0, 122}, {0, 0}};
-  static constexpr RoamKind minotaur = {kSlowPause, 5000, kSlowLeg, 5000, {209, 232}, {235, 259}, {235, 259}, {209, 232}};
-  static constexpr RoamKind bodyguard = {kSlowPause, 5000, kSlowLeg, 5000, kNoLoop, {235, 259}, kNoLoop, {209, 232}};
-  static constexpr RoamKind humanBandit = {1000, 500, 1500, 1000, {377, 500}, {19, 41}, {19, 41}, {377, 500}};
-  static constexpr RoamKind assailant = {kSlowPause, 5000, kSlowLeg, 5000, kNoLoop, {19, 41}, {19, 41}, {377, 500}};
-  static constexpr RoamKind dwarvenBandit = {1000, 500, 1500, 1000, {74, 109}, {1, 13}, {1, 13}, {74, 109}};
+const RoamKind& RoamOf(int kind) {
+  // In the order of KindRow.
+  static constexpr RoamKind kinds[kKinds] = {
+      {kSlowPause, 5000, kSlowLeg, 5000, {0, 0}, {0, 122}, {0, 122}, {0, 0}},
+      {500, 500, 1000, 500, {0, 0}, {0, 122}, {0, 122}, {0, 0}},
+      {kSlowPause, 5000, kSlowLeg, 5000, {209, 232}, {235, 259}, {235, 259}, {209, 232}},
+      {kSlowPause, 5000, kSlowLeg, 5000, kNoLoop, {235, 259}, kNoLoop, {209, 232}},
+      {1000, 500, 1500, 1000, {377, 500}, {19, 41}, {19, 41}, {377, 500}},
+      {kSlowPause, 5000, kSlowLeg, 5000, kNoLoop, {19, 41}, {19, 41}, {377, 500}},
+      {1000, 500, 1500, 1000, {74, 109}, {1, 13}, {1, 13}, {74, 109}},
+  };
   // A kind without its own row takes the slow timings and starts no loop.
   static constexpr RoamKind other = {kSlowPause, 5000, kSlowLeg, 5000, kNoLoop, kNoLoop, kNoLoop, kNoLoop};
-  switch (kind) {
-    case 0: return &lizard;
-    case 12: return &juvenile;
-    case 1: return &minotaur;
-    case 11: return &bodyguard;
-    case 3: return &humanBandit;
-    case 10: return &assailant;
-    case 4: return &dwarvenBandit;
-    default: return &other;
-  }
+  const int row = KindRow(kind);
+  return row < 0 ? other : kinds[row];
 }
 
 void Play(int c, Loop loop) {
@@ -82,7 +77,7 @@ int Creature::RunCreatureState(int state) {
 int Creature::CreatureRoam() {
   const int c = CreatureCursor;
   const int i = c - 501;
-  const RoamKind& kind = *RoamOf(CreatureKind[i]);
+  const RoamKind& kind = RoamOf(CreatureKind[i]);
   const float x = ObjectPositionX(c), z = ObjectPositionZ(c);
   CreatureGroundY = GetTerrainGroundHeight(1, x, z);
   PosX = x;

@@ -30,23 +30,15 @@ struct KindLook {
 };
 
 const KindLook* LookOf(int kind) {
-  static constexpr KindLook roaming = {35, 9, "35 XP", "Roaming Lizard", 30, 8, 4};
-  static constexpr KindLook juvenile = {35, 9, "35 XP", "Juvenile Lizard", 30, 8, 4};
-  static constexpr KindLook minotaur = {78, 11, "78 XP", "Minotaur", 50, 10, 8};
-  static constexpr KindLook bodyguard = {78, 11, "78 XP", "Minotaur Bodyguard", 33, 0, 8};
-  static constexpr KindLook humanBandit = {58, 28, "58 XP", "Human Bandit", 36, 26, 6};
-  static constexpr KindLook assailant = {58, 28, "58 XP", "Unknown Assailant", 33, 0, 6};
-  static constexpr KindLook dwarvenBandit = {64, 0, "64 XP", "Dwarven Bandit", 33, 0, 5};
-  switch (kind) {
-    case 0: return &roaming;
-    case 12: return &juvenile;
-    case 1: return &minotaur;
-    case 11: return &bodyguard;
-    case 3: return &humanBandit;
-    case 10: return &assailant;
-    case 4: return &dwarvenBandit;
-    default: return nullptr;
-  }
+  // In the order of KindRow.
+  static constexpr KindLook kinds[kKinds] = {
+      {35, 9, "35 XP", "Roaming Lizard", 30, 8, 4},      {35, 9, "35 XP", "Juvenile Lizard", 30, 8, 4},
+      {78, 11, "78 XP", "Minotaur", 50, 10, 8},          {78, 11, "78 XP", "Minotaur Bodyguard", 33, 0, 8},
+      {58, 28, "58 XP", "Human Bandit", 36, 26, 6},      {58, 28, "58 XP", "Unknown Assailant", 33, 0, 6},
+      {64, 0, "64 XP", "Dwarven Bandit", 33, 0, 5},
+  };
+  const int row = KindRow(kind);
+  return row < 0 ? nullptr : &kinds[row];
 }
 
 // The boss-scene pair never notice: the encounter leads them.
