@@ -161,6 +161,53 @@ TEST(MeleeCombo, EPlaysTheThreeSwingsInTurnWithTheirSoundsTimesLungeAndCone) {
   run.run();
 }
 
+// While a cast's global cooldown holds her, the swing's items do not run: its sound waits, and
+// MeleeActive stays set past the swing's end, until she is free again.
+TEST(MeleeCombo, TheCooldownHoldsTheSwingsSoundAndItsFlagUntilItEnds) {
+  Fight run(20);
+  run.at(3, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
+  run.hold(kE, 10, 11);
+  auto times = std::make_shared<std::pair<int, float>>();
+  run.at(10, [times](const rt::PresentedFrame& f) {
+    times->first = f.timer;  // the swing: sound at +550, over at +825
+    times->second = GlobalCooldownUntil = static_cast<float>(f.timer + 1500);
+  });
+  run.at(11, [](const rt::PresentedFrame&) { jumpClock(1400); });
+  run.each([times](int n, const rt::PresentedFrame& f) {
+    if (n <= 10) return;
+    SCOPED_TRACE("running frame " + std::to_string(n));
+    const bool held = static_cast<float>(f.timer) <= times->second;
+    EXPECT_EQ(MeleeActive, held ? 1 : 0);
+    // The sound comes in the first frame she is free.
+    EXPECT_EQ(started(f, 2), !held && static_cast<float>(f.timer - 15) <= times->second);
+    if (held && f.timer > times->first + 825) {
+      EXPECT_GT(static_cast<float>(f.timer), MeleeReadyAt) << "past the swing's end";
+    }
+  });
+  run.run();
+}
+
+// The values scenarios and the driver's trace read and set, under their names.
+TEST(Trace, TheCombatValuesAreRegistered) {
+  Fight run(1);
+  run.at(1, [](const rt::PresentedFrame&) {
+    for (const char* name : {"ComboA", "ComboB", "ComboC", "MeleeActive", "SwingSound", "AttackAnimSpeed",
+                             "AttackKeyLatch", "CombatRoll", "LastMeleeDamage", "ShockwaveBaseDamage",
+                             "LizardBiteSound", "CreatureBaseDamage", "MinotaurBaseDamage", "FlamingWeaponsUntil",
+                             "FireballTarget", "BodyguardAttack", "BossFightActive"})
+      gameValue<int>(name);
+    for (const char* name : {"MeleeReadyAt", "LungeUntil", "SwingSoundAt", "CreatureGroundY", "GlobalCooldownUntil",
+                             "ShockwaveUntil"})
+      gameValue<float>(name);
+    for (const char* name : {"SwingPlayed", "BanditsHostile", "FireballInFlight", "BossMissileInFlight"})
+      gameValue<std::uint8_t>(name);
+    EXPECT_EQ(gameValue<int>("ComboC"), 1);
+    EXPECT_EQ(gameValue<int>("ShockwaveBaseDamage"), 200);
+    EXPECT_EQ(gameValue<int>("MinotaurBaseDamage"), 70);
+  });
+  run.run();
+}
+
 // --- melee hits -----------------------------------------------------------------------------
 
 TEST(MeleeHits, ASwingHurtsTheLowestNumberedLivingCreatureInTheConeOnceWithItsNumber) {

@@ -172,8 +172,9 @@ TEST(Roaming, AJuvenileWalksItsLegsThenHomeAndStartsAgain) {
     const std::vector<int> flags = legFlags(c);
     const int now = static_cast<int>(std::count(flags.begin(), flags.end(), 1));
     if (now > *legs && ++*armings <= 5) {
-      static const std::vector<std::vector<int>> drawn = {
-          {0, 90, 30, 180, 270}, {12, 13, 11, 14, 15}, {22, 23, 21, 24, 25}, {32, 33, 31, 34, 35}, {42, 43, 41, 44, 90}};
+      static const std::vector<std::vector<int>> drawn = {{0, 90, 30, 180, 270}, {12, 13, 11, 14, 15},
+                                                          {22, 23, 21, 24, 25}, {32, 33, 31, 34, 35},
+                                                          {42, 43, 41, 44, 90}};
       EXPECT_EQ(headings(c), drawn[now - 1]) << "leg " << now << ", running frame " << n;
     }
     *legs = now;
