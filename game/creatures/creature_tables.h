@@ -77,6 +77,24 @@ extern int LootDropped[kCreatureSlots];
 extern int DeathFrame[kCreatureSlots];
 extern int RemoveAt[kCreatureSlots];
 
+// The seven kinds in the order of every per-kind table: Roaming Lizard (0),
+// Juvenile Lizard (12), Minotaur (1), Minotaur Bodyguard (11), Human Bandit
+// (3), Unknown Assailant (10), Dwarven Bandit (4). -1 for a number that names
+// no kind.
+constexpr int kKinds = 7;
+constexpr int KindRow(int kind) {
+  switch (kind) {
+    case 0: return 0;
+    case 12: return 1;
+    case 1: return 2;
+    case 11: return 3;
+    case 3: return 4;
+    case 10: return 5;
+    case 4: return 6;
+    default: return -1;
+  }
+}
+
 // Companions of creature c.
 constexpr int HpBarObject(int c) { return c + 1000; }
 constexpr int MinimapBlip(int c) { return c + 1200; }

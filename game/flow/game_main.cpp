@@ -2,6 +2,7 @@
 #include "game/flow/game_main.h"
 
 #include "engine/engine.h"
+#include "game/creatures/creature.h"
 #include "game/creatures/creature_tables.h"
 #include "game/flow/debug_overlay.h"
 #include "game/flow/dungeon_doors.h"
@@ -160,6 +161,7 @@ void GameMain() {
   TraceFlowState();
   TracePlayer(player);
   TraceCreatureTables();
+  TraceCombat();
   TraceWorld();
   TraceDialogue(conversation, startupTip);
   TraceInterface();

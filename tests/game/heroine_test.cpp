@@ -13,6 +13,8 @@
 
 #include "tests/support/temp_files.h"
 #include "engine/engine.h"
+#include "game/creatures/creature.h"
+#include "game/creatures/creature_tables.h"
 #include "game/flow/debug_overlay.h"
 #include "game/flow/dungeon_doors.h"
 #include "game/flow/game_main.h"
@@ -407,9 +409,13 @@ TEST(HeroineMovement, TabTogglesLockOnOnlyWithATargetAndLockOnFacesAndStrafes) {
   s.tap(8, kTab).tap(24, kTab).tap(34, kTab).keyDown(39, kA).keyUp(49, kA).close(64);
   s.at(4, [](const rt::PresentedFrame&) { standAt(200, 90, 270); });
   s.at(10, [](const rt::PresentedFrame&) { EXPECT_EQ(gameValue<std::uint8_t>("Player.LockOnEnabled"), 1); });
+  // The Minotaur Bodyguard stands still before the ambush, and targeting keeps its position.
   s.at(14, [](const rt::PresentedFrame&) {
-    PositionObject(501, 200, kMeadowHeight, 110);
-    SelectedTarget = 501;
+    Creature().SpawnCreature(FourCharCode("MinB"), 200, kMeadowHeight, 110);
+    SelectedTarget = LastCreatureObject;
+    TargetX = 200;
+    TargetY = kMeadowHeight;
+    TargetZ = 110;
   });
   s.at(19, [](const rt::PresentedFrame&) {
     // Her front (the way W walks) is toward the creature.
@@ -1217,8 +1223,12 @@ TEST(HeroineWakeUp, SheWakesAtTheCampOnItsGroundWithTheWakeUpHeading) {
   constexpr int kKnockOut = 24, kWakeUp = 44;
   s.at(4, [](const rt::PresentedFrame&) {
     standAt(150, 660, 0);  // Rothgar's clearing, at 16.8
-    PositionObject(501, 150, 16.8f, 670);  // to her north
-    SelectedTarget = 501;
+    // To her north, standing still before the ambush.
+    Creature().SpawnCreature(FourCharCode("MinB"), 150, 16.8f, 670);
+    SelectedTarget = LastCreatureObject;
+    TargetX = 150;
+    TargetY = 16.8f;
+    TargetZ = 670;
   });
   s.at(kKnockOut, [](const rt::PresentedFrame& f) {
     EXPECT_EQ(WasFacingTarget, 1);

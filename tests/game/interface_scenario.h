@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "game/creatures/creature_tables.h"
 #include "runtime/core/engine_state.h"
 #include "world_scenario.h"
 
@@ -61,11 +62,18 @@ inline const rt::Object& object(int n) {
 constexpr float kStartX = 176.7f, kStartZ = 83.4f;
 constexpr float kAheadX = kStartX + 55, kAheadZ = kStartZ;
 
-// Moves creature c onto the ground at (x, z), its health plate above it as the creature loop holds it.
+// Moves creature c onto the ground at (x, z), its health plate above it as the
+// creature loop holds it, and keeps it standing there: beyond her notice it
+// roams, so it is held in the pause before a roaming leg.
 inline void moveCreature(int c, float x, float z) {
   const float y = GetTerrainGroundHeight(1, x, z);
   PositionObject(c, x, y, z);
   PositionObject(c + 1000, x, y + 6, z);
+  SC_UpdateObject(c);
+  const int i = c - 501;
+  RoamLegArmed[i] = 1;
+  RoamPauseUntil[i] = 1e9f;
+  RoamLegUntil[i] = 2e9f;
 }
 
 // A point inside creature c's pick rectangle as targeting tests it: at the

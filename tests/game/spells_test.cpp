@@ -455,19 +455,6 @@ TEST(Fireball, ATargetRemovedInFlightLeavesItToFlyToTheOriginAndHurtNobody) {
 // The boss-scene pair cannot be hurt before their fight; the creature loop's
 // CreatureCanBeHurt decides, and the fireball follows it.
 TEST(Fireball, ProtectedBossScenePairTakesNoFireballDamageBeforeItsFight) {
-  {
-    // Probed in this process, whose game globals no run has touched.
-    const int kind = CreatureKind[0], present = CreaturePresent[0], last = LastCreatureObject;
-    CreatureKind[0] = 11;
-    CreaturePresent[0] = 1;
-    LastCreatureObject = 501;
-    BodyguardAttack = 0;
-    const bool refused = !CreatureCanBeHurt(501);
-    CreatureKind[0] = kind;
-    CreaturePresent[0] = present;
-    LastCreatureObject = last;
-    if (!refused) GTEST_SKIP() << "this build's CreatureCanBeHurt lets every creature be hurt";
-  }
   struct Row {
     const char* name;
     int kind, health;
@@ -501,6 +488,37 @@ TEST(Fireball, ProtectedBossScenePairTakesNoFireballDamageBeforeItsFight) {
     });
     s.run(&GameMain);
   }
+}
+
+// The Shockwave cast on key 2 is dealt by the creature loop from the next frame:
+// a creature within 10 is hurt once, one further away not at all.
+TEST(Spells, AShockwaveOnKeyTwoHurtsTheCreaturesWithinTenOnce) {
+  Scenario s;
+  world::Play play(s);
+  auto before = std::make_shared<std::vector<int>>();
+  play.at(kCast - 2, [before](const rt::PresentedFrame&) {
+    ui::moveCreature(501, ObjectPositionX(1000) + 5, ObjectPositionZ(1000));
+    ui::moveCreature(502, ObjectPositionX(1000) - 12, ObjectPositionZ(1000));
+    before->assign(CreatureHp, CreatureHp + 2);
+  });
+  play.at(kCast - 1, [](const rt::PresentedFrame&) { world::key(kKey2, true); });
+  play.at(kCast, [](const rt::PresentedFrame&) {
+    world::key(kKey2, false);
+    EXPECT_GT(ShockwaveUntil, 0);
+  });
+  play.at(kCast + 1, [before](const rt::PresentedFrame&) {
+    ASSERT_EQ(before->size(), 2u);
+    const int taken = (*before)[0] - CreatureHp[0];
+    EXPECT_GE(taken, 200);
+    EXPECT_LE(taken, 260);
+    EXPECT_EQ(CreatureHp[1], (*before)[1]) << "12 away";
+  });
+  play.at(kCast + 20, [before](const rt::PresentedFrame&) {
+    EXPECT_GE((*before)[0] - CreatureHp[0], 200);
+    EXPECT_LE((*before)[0] - CreatureHp[0], 260) << "once a window";
+    ui::closeWindow();
+  });
+  s.run(&GameMain);
 }
 
 }  // namespace
