@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 
@@ -423,10 +422,13 @@ class Writer {
     out += std::to_string(v);
     out += ';';
   }
+  // Nine significant digits, as printf's "%.9g" writes them (which to_chars
+  // with a precision matches by definition, at a fraction of the cost).
   void real(float v) {
     char b[32];
-    std::snprintf(b, sizeof b, "%.9g;", static_cast<double>(v));
-    out += b;
+    const auto end = std::to_chars(b, b + sizeof b - 1, v, std::chars_format::general, 9).ptr;
+    *end = ';';
+    out.append(b, end + 1);
   }
   void separator() { out += ';'; }
   void line() { out += '\n'; }
