@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -53,7 +52,8 @@ struct Failure {
 
 // --- tokens ------------------------------------------------------------------------
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// The C locale's white space, whatever locale the program runs in.
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isDelimiter(char c) { return isSpace(c) || c == ';' || c == ',' || c == '{' || c == '}' || c == '"'; }
 
