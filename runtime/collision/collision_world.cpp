@@ -372,6 +372,7 @@ void placeEntry(CollisionWorld& w, CollisionEntry& e) {
   if (rebuild) {
     removeEntry(w, e);
     e.bulletShape.reset();
+    e.tree.reset();
     e.mesh.reset();
     switch (e.shape) {
       case CollisionShape::Sphere:
@@ -412,7 +413,7 @@ void placeEntry(CollisionWorld& w, CollisionEntry& e) {
           part.m_vertexStride = static_cast<int>(sizeof(glm::vec3));
           e.mesh->addIndexedMesh(part, PHY_INTEGER);
         }
-        e.bulletShape = std::make_unique<btBvhTriangleMeshShape>(e.mesh.get(), true, true);
+        e.bulletShape = makeMeshShape(*e.mesh, v, e.tree);
         e.builtSize = e.size;
         break;
       }

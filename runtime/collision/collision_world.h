@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "runtime/collision/collision_system.h"
+#include "runtime/collision/mesh_tree.h"
 
 namespace rt {
 
@@ -55,6 +56,7 @@ struct CollisionEntry {
   std::vector<glm::vec3> scaledCorners;  // polygons at a size other than 100 %
   std::vector<int> indices;
   std::unique_ptr<btTriangleIndexVertexArray> mesh;
+  std::unique_ptr<MeshTree> tree;  // a polygon shape's, unless Bullet built its own
   std::unique_ptr<btCollisionShape> bulletShape;
   std::unique_ptr<btCollisionObject> body;
   glm::vec3 builtSize{-1};

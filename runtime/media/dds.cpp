@@ -187,14 +187,21 @@ std::optional<Picture> decodeDds(std::span<const std::uint8_t> bytes, std::strin
   }
 
   const Bytes data = bytes.subspan(dataStart);
-  if (!layout.compressed) return convert(data, static_cast<int>(width), static_cast<int>(height), layout.masks, error);
-
   const int fullChain = std::bit_width(std::max(width, height));
   int levels = 1;
   if ((flags & kFlagMipMapCount) != 0 && mipCount > 1) {
     if (mipCount > static_cast<std::uint32_t>(fullChain))
       return fail<Picture>(error, "DDS: more mip levels than the size allows");
     levels = static_cast<int>(mipCount);
+  }
+  if (!layout.compressed) {
+    // Only the first level is used, but a file without the others is cut short.
+    const std::uint64_t pixelBytes = static_cast<std::uint64_t>(layout.masks.bits / 8);
+    std::uint64_t chain = 0;
+    for (int i = 0; i < levels; ++i)
+      chain += pixelBytes * std::max(1u, width >> i) * std::max(1u, height >> i);
+    if (!fits(data.size(), 0, chain)) return fail<Picture>(error, "DDS: pixel data is shorter than the header says");
+    return convert(data, static_cast<int>(width), static_cast<int>(height), layout.masks, error);
   }
 
   Picture pic;

@@ -14,6 +14,7 @@ using detail::le32;
 
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatExtensible = 0xfffe;
+constexpr std::uint32_t kSizeUnknown = 0xffffffff;
 
 // KSDATAFORMAT_SUBTYPE_PCM: the format code 1 followed by the fixed GUID tail.
 constexpr std::uint8_t kPcmSubformat[16] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00,
@@ -71,11 +72,16 @@ std::optional<Wave> decodeWav(std::span<const std::uint8_t> bytes, std::string* 
     const std::size_t body = at + 8;
     const bool isFormat = detail::tagIs(bytes, at, "fmt ");
     const bool isData = detail::tagIs(bytes, at, "data");
+    if (isData && !data && size == kSizeUnknown) {
+      // A writer that streams and cannot seek back leaves the size at this:
+      // the data runs to the end of the file.
+      data = bytes.subspan(body);
+      break;
+    }
     if (!fits(bytes.size(), body, size)) {
-      // A data chunk that claims more than the file holds (a cut-short file,
-      // or a writer that never patched the size) keeps what is there.
-      if (isData && !data) data = bytes.subspan(body);
-      else if (isFormat && !format) return fail<Wave>(error, "WAV: \"fmt \" chunk is cut short");
+      // A cut-short file: playing what is there would end the sound early.
+      if (isData && !data) return fail<Wave>(error, "WAV: the file ends before the sound data its header declares");
+      if (isFormat && !format) return fail<Wave>(error, "WAV: \"fmt \" chunk is cut short");
       break;  // nothing can follow a chunk that runs past the end
     }
     const auto chunk = bytes.subspan(body, size);

@@ -28,6 +28,7 @@
 #include <assimp/scene.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "runtime/scene/tds_check.h"
 #include "runtime/scene/xfile_check.h"
 
 namespace rt {
@@ -37,7 +38,6 @@ namespace {
 enum class Format { X, ThreeDS };
 
 constexpr std::uint64_t kMaxSetsTimesLimbs = std::uint64_t(1) << 18;
-constexpr std::size_t kMax3dsNodes = 4096;
 
 glm::mat4 toGlm(const aiMatrix4x4& a) {
   glm::mat4 m;
@@ -345,33 +345,33 @@ bool readWholeFile(const std::string& file, std::string& bytes) {
 }  // namespace
 
 std::shared_ptr<Model> loadModelFile(const std::string& file, std::string* error) {
+  std::string bytes;
+  if (!readWholeFile(file, bytes)) {
+    if (error) *error = "the file cannot be opened";
+    return nullptr;
+  }
+  return loadModelBytes(std::move(bytes), file, error);
+}
+
+std::shared_ptr<Model> loadModelBytes(std::string bytes, const std::string& file, std::string* error) {
   auto fail = [&](const std::string& why) -> std::shared_ptr<Model> {
     if (error) *error = why;
     return nullptr;
   };
-  std::string bytes;
-  if (!readWholeFile(file, bytes)) return fail("the file cannot be opened");
   if (bytes.empty()) return fail("the file is empty");
 
   // The contents decide the reader, so only the two readers we know are ever
   // given a file (Assimp would otherwise try every reader it has on it).
   Format format;
   xfile::Facts facts;
+  std::string why;
   if (bytes.compare(0, 4, "xof ") == 0) {
     format = Format::X;
-    std::string why;
     if (!xfile::checkXFile(bytes, facts, why)) return fail(why);
   } else if (bytes.size() >= 6 && ((bytes[0] == 0x4d && bytes[1] == 0x4d) ||
                                    (bytes[0] == static_cast<char>(0xc2) && bytes[1] == 0x3d))) {
     format = Format::ThreeDS;
-    // Assimp puts the keyframer's nodes in a tree that each node can deepen by
-    // one, and walks it recursively: a chain of some ten thousand nodes runs
-    // out of stack. Every node starts with a name chunk (id 0xB010), so the
-    // places those two bytes stand bound the depth.
-    std::size_t nodes = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
-      if (bytes[i] == '\x10' && bytes[i + 1] == '\xb0') ++nodes;
-    if (nodes > kMax3dsNodes) return fail("more than " + std::to_string(kMax3dsNodes) + " keyframer nodes");
+    if (!tds::check3dsFile(bytes, why)) return fail(why);
   } else {
     return fail("not a .x or .3ds model");
   }
@@ -383,13 +383,12 @@ std::shared_ptr<Model> loadModelFile(const std::string& file, std::string* error
   const aiScene* scene =
       importer.ReadFileFromMemory(bytes.data(), bytes.size(), flags, format == Format::X ? "x" : "3ds");
   if (!scene || !scene->mRootNode) {
-    const char* why = importer.GetErrorString();
-    return fail(why && *why ? why : "the file cannot be read");
+    const char* reason = importer.GetErrorString();
+    return fail(reason && *reason ? reason : "the file cannot be read");
   }
 
   auto model = std::make_shared<Model>();
   model->file = file;
-  std::string why;
   if (!Builder(*scene, format, facts, file).build(*model, why)) return fail(why);
   if (model->meshes.empty()) return fail("the model has no meshes");
   model->computeBounds();

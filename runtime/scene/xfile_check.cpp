@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <deque>
 
@@ -54,7 +52,8 @@ struct Failure {
 
 // --- tokens ------------------------------------------------------------------------
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// The C locale's white space, whatever locale the program runs in.
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isDelimiter(char c) { return isSpace(c) || c == ';' || c == ',' || c == '{' || c == '}' || c == '"'; }
 
@@ -423,10 +422,13 @@ class Writer {
     out += std::to_string(v);
     out += ';';
   }
+  // Nine significant digits, as printf's "%.9g" writes them (which to_chars
+  // with a precision matches by definition, at a fraction of the cost).
   void real(float v) {
     char b[32];
-    std::snprintf(b, sizeof b, "%.9g;", static_cast<double>(v));
-    out += b;
+    const auto end = std::to_chars(b, b + sizeof b - 1, v, std::chars_format::general, 9).ptr;
+    *end = ';';
+    out.append(b, end + 1);
   }
   void separator() { out += ';'; }
   void line() { out += '\n'; }

@@ -41,6 +41,31 @@ void refreshLook(int terrain, const TerrainState& t) {
   o->terrain.lightFactor = t.lightFactor;
 }
 
+// The height map a terrain is built from, or nothing and the reason.
+std::optional<media::HeightMap> readHeightMap(const std::string& file, std::string& why) {
+  if (file.empty()) {
+    why = "no height map was given";
+    return std::nullopt;
+  }
+  const auto bytes = media::readFile(file);
+  if (!bytes) {
+    why = "cannot open the file";
+    return std::nullopt;
+  }
+  std::optional<media::HeightMap> map = media::decodeHeightMap(*bytes, &why);
+  if (!map) return std::nullopt;
+  if (map->width < 2 || map->height < 2) {
+    why = "a terrain needs at least 2 x 2 pixels";
+    return std::nullopt;
+  }
+  // The mesh and its collision copy take about 200 bytes a pixel.
+  if (map->width > kMaxTerrainSide || map->height > kMaxTerrainSide) {
+    why = "a terrain may have at most " + std::to_string(kMaxTerrainSide) + " pixels on a side";
+    return std::nullopt;
+  }
+  return map;
+}
+
 }  // namespace
 
 void SetupTerrain() { terrainSystem(engine()).started = true; }
@@ -96,22 +121,7 @@ void BuildTerrain(int terrain) {
     return;
   }
   std::string why;
-  std::optional<media::HeightMap> map;
-  if (t->heightmapFile.empty())
-    why = "no height map was given";
-  else if (auto bytes = media::readFile(t->heightmapFile))
-    map = media::decodeHeightMap(*bytes, &why);
-  else
-    why = "cannot open the file";
-  if (map && (map->width < 2 || map->height < 2)) {
-    why = "a terrain needs at least 2 x 2 pixels";
-    map.reset();
-  }
-  // The mesh and its collision copy take about 200 bytes a pixel.
-  if (map && (map->width > kMaxTerrainSide || map->height > kMaxTerrainSide)) {
-    why = "a terrain may have at most " + std::to_string(kMaxTerrainSide) + " pixels on a side";
-    map.reset();
-  }
+  const std::optional<media::HeightMap> map = readHeightMap(t->heightmapFile, why);
   if (!map) {
     runtimeError("cannot build terrain " + std::to_string(terrain) + " from \"" + t->heightmapFile + "\" (" + why + ")");
     return;

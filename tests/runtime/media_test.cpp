@@ -569,9 +569,9 @@ TEST(MediaWav, ReadsPcmFormatAndData) {
       {"data before fmt", riffWave({{"data", pcm}, {"fmt ", fmtBody(1, 8000, 8)}}), 1, 8000, 8, pcm},
       {"18-byte fmt", riffWave({{"fmt ", [] { Bytes f = fmtBody(1, 8000, 16); put16(f, 0); return f; }()}, {"data", pcm}}),
        1, 8000, 16, pcm},
-      // Cut-short files keep the data that is there.
-      {"data claims more than the file holds",
-       riffWave({{"fmt ", fmtBody(1, 22050, 16)}, {"data", pcm, 100000}}), 1, 22050, 16, pcm},
+      // A writer that streams leaves the size unknown: the data runs to the end.
+      {"data of unknown size", riffWave({{"fmt ", fmtBody(1, 22050, 16)}, {"data", pcm, 0xffffffffu}}), 1, 22050, 16,
+       pcm},
       {"odd data without its pad byte at the end",
        riffWave({{"fmt ", fmtBody(1, 22050, 8)}, {"data", odd, {}, false}}), 1, 22050, 8, odd},
       {"empty data", riffWave({{"fmt ", fmtBody(1, 22050, 16)}, {"data", {}}}), 1, 22050, 16, {}},
@@ -619,6 +619,8 @@ TEST(MediaWav, RejectsWhatCannotBePlayed) {
       {"no fmt", riffWave({{"data", pcm}})},
       {"no data", riffWave({{"fmt ", fmtBody(1, 8000, 8)}, {"LIST", pcm}})},
       {"data chunk header cut off", [&] { Bytes f = riffWave({{"fmt ", fmtBody(1, 8000, 8)}}); putTag(f, "data"); return f; }()},
+      {"data cut short", riffWave({{"fmt ", fmtBody(1, 22050, 16)}, {"data", pcm, 100000}})},
+      {"data cut short before fmt", riffWave({{"data", pcm, 17}, {"fmt ", fmtBody(1, 22050, 16)}})},
       {"fmt too short", riffWave({{"fmt ", Bytes(14, 1)}, {"data", pcm}})},
       {"fmt cut short", riffWave({{"fmt ", fmtBody(1, 8000, 8), 64}})},
       {"float", riffWave({{"fmt ", fmtBody(1, 8000, 32, 3)}, {"data", pcm}})},
@@ -752,16 +754,30 @@ struct Fixture {
   const char* name;
   Reader reader;
   Bytes bytes;
+  // Bytes at the end that hold none of the declared data (a BMP's last row
+  // padding, a WAV chunk's pad byte): a file may go without them.
+  std::size_t slack = 0;
 };
+
+Bytes writeRawTga(const Bytes& rgba, int w, int h) {
+  const int rle = stbi_write_tga_with_rle;
+  stbi_write_tga_with_rle = 0;
+  Bytes out = writeTga(rgba, w, h);
+  stbi_write_tga_with_rle = rle;
+  return out;
+}
 
 std::vector<Fixture> validFixtures() {
   const Bytes rgba = samplePixels();
   std::vector<Fixture> f = {
       {"png", Reader::Picture, writePng(rgba, 5, 3)},
       {"jpg", Reader::Picture, writeJpg(samplePixels(16, 16, true), 16, 16)},
-      {"bmp 24-bit", Reader::Picture, writeBmp(rgba, 5, 3)},
-      {"bmp 8-bit", Reader::Picture, bmpFile({3, 2, 8, false, greyPalette(16)}, Bytes{1, 2, 3, 4, 5, 6})},
-      {"tga", Reader::Picture, writeTga(rgba, 5, 3)},
+      {"bmp 32-bit", Reader::Picture, writeBmp(rgba, 5, 3)},
+      {"bmp 24-bit", Reader::Picture, bmpFile({5, 3, 24}, sequence(45)), 1},
+      {"bmp 24-bit top-down", Reader::Picture, bmpFile({5, 3, 24, true}, sequence(45)), 1},
+      {"bmp 8-bit", Reader::Picture, bmpFile({3, 2, 8, false, greyPalette(16)}, Bytes{1, 2, 3, 4, 5, 6}), 1},
+      {"tga run-length", Reader::Picture, writeTga(rgba, 5, 3)},
+      {"tga", Reader::Picture, writeRawTga(rgba, 5, 3)},
       {"dds DXT1 mips", Reader::Dds, ddsFile({.width = 8, .height = 8, .mips = 4}, sequence(56))},
       {"dds DXT5", Reader::Dds, ddsFile({.width = 5, .height = 3, .fourCC = "DXT5"}, sequence(32))},
       {"dds DX10 BC1", Reader::Dds, ddsFile({.fourCC = "DX10", .dx10 = {{71, 3, 0, 1, 0}}}, sequence(8))},
@@ -772,12 +788,17 @@ std::vector<Fixture> validFixtures() {
       {"dds R5G6B5", Reader::Dds,
        ddsFile({.width = 3, .height = 2, .pixelFlags = 0x40, .bits = 16, .r = 0xf800, .g = 0x7e0, .b = 0x1f},
                sequence(12))},
+      // Only the first level is used, but the others are declared.
+      {"dds X8R8G8B8 mips", Reader::Dds,
+       ddsFile({.width = 4, .height = 2, .mips = 3, .pixelFlags = 0x40, .bits = 32, .r = 0xff0000, .g = 0xff00,
+                .b = 0xff},
+               sequence(44))},
       {"wav mono 16", Reader::Wav, riffWave({{"fmt ", fmtBody(1, 22050, 16)}, {"data", sequence(40)}})},
       {"wav odd chunks", Reader::Wav,
-       riffWave({{"LIST", sequence(5)}, {"fmt ", fmtBody(2, 8000, 8)}, {"data", sequence(9)}})},
+       riffWave({{"LIST", sequence(5)}, {"fmt ", fmtBody(2, 8000, 8)}, {"data", sequence(9)}}), 1},
       {"wav extensible", Reader::Wav, riffWave({{"fmt ", fmtExtensible(2, 44100, 16)}, {"data", sequence(16)}})},
-      {"height map 8-bit", Reader::HeightMap, bmpFile({3, 2, 8, false, greyPalette(8)}, Bytes{1, 2, 3, 4, 5, 6})},
-      {"height map 24-bit top-down", Reader::HeightMap, bmpFile({3, 2, 24, true}, sequence(18))},
+      {"height map 8-bit", Reader::HeightMap, bmpFile({3, 2, 8, false, greyPalette(8)}, Bytes{1, 2, 3, 4, 5, 6}), 1},
+      {"height map 24-bit top-down", Reader::HeightMap, bmpFile({3, 2, 24, true}, sequence(18)), 3},
   };
   // Every DDS is also a picture.
   for (std::size_t i = 0, n = f.size(); i < n; ++i)
@@ -787,7 +808,7 @@ std::vector<Fixture> validFixtures() {
 
 // Decodes with the fixture's reader. A failure must say why; a success must be
 // self-consistent, so that callers can trust sizes without checking again.
-void decodeSafely(Reader reader, const Bytes& bytes) {
+void decodeSafely(Reader reader, const Bytes& bytes, bool* decoded = nullptr) {
   std::string error;
   bool ok = false;
   switch (reader) {
@@ -835,6 +856,7 @@ void decodeSafely(Reader reader, const Bytes& bytes) {
   if (!ok) {
     ASSERT_FALSE(error.empty());
   }
+  if (decoded) *decoded = ok;
 }
 
 TEST(MediaDamagedFiles, FixturesAreValid) {
@@ -852,15 +874,20 @@ TEST(MediaDamagedFiles, FixturesAreValid) {
   }
 }
 
-TEST(MediaDamagedFiles, TruncatedAtEveryLength) {
+// A file that ends before the data its header declares is refused, at every
+// length: no picture partly black, no sound cut short.
+TEST(MediaDamagedFiles, TruncatedAtEveryLengthIsRefusedUntilTheDataIsWhole) {
   for (const Fixture& f : validFixtures()) {
     SCOPED_TRACE(f.name);
+    ASSERT_LT(f.slack, f.bytes.size());
     for (std::size_t n = 0; n < f.bytes.size(); ++n) {
       SCOPED_TRACE(n);
       // A copy of exactly n bytes, so that the sanitizers see any read past it.
       const Bytes cut(f.bytes.begin(), f.bytes.begin() + n);
-      decodeSafely(f.reader, cut);
+      bool decoded = false;
+      decodeSafely(f.reader, cut, &decoded);
       if (HasFatalFailure()) return;
+      EXPECT_EQ(decoded, n >= f.bytes.size() - f.slack);
     }
   }
 }

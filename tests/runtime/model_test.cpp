@@ -212,6 +212,19 @@ std::string gate3ds() {
   return chunk(0x4D4D, chunk(0x0002, bytesOf<std::uint32_t>({3})) + edit);
 }
 
+// The gate with a keyframer: a node for each object (the pillar under the
+// gate) and on the gate a position track that claims `keys` keys and holds one.
+std::string gateWithKeyframer(std::uint32_t keys) {
+  auto node = [](const char* name, std::int16_t parent, const std::string& tracks) {
+    return chunk(0xB002, chunk(0xB010, cstr(name) + bytesOf<std::int16_t>({0, 0, parent})) + tracks);
+  };
+  const std::string position =
+      chunk(0xB020, std::string(10, '\0') + bytesOf<std::uint32_t>({keys}) + bytesOf<std::uint32_t>({0}) +
+                        bytesOf<std::uint16_t>({0}) + bytesOf<float>({0, 0, 0}));
+  const std::string gate = gate3ds();
+  return chunk(0x4D4D, gate.substr(6) + chunk(0xB000, node("Gate", -1, position) + node("Pillar", 0, "")));
+}
+
 class Models : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -331,6 +344,15 @@ TEST_F(Models, ReadsTheVariantsOfTheFormat) {
     ASSERT_TRUE(m);
     EXPECT_NEAR(m->meshes[kBody].colour.r, 0.8f, 1e-6);
   }
+}
+
+TEST_F(Models, ThreeDSKeyframerNodesAreTheLimbs) {
+  auto m = load("keyframed.3DS", gateWithKeyframer(1));
+  ASSERT_TRUE(m);
+  ASSERT_EQ(m->limbs.size(), 2u);
+  EXPECT_EQ(m->limbs[0].name, "Gate");
+  EXPECT_EQ(m->limbs[1].name, "Pillar");
+  EXPECT_EQ(m->limbs[1].parent, 0);
 }
 
 TEST_F(Models, ThreeDSObjectsAreLimbsStandingUpright) {
@@ -609,6 +631,10 @@ TEST_F(Models, DamagedFilesAreRuntimeErrorsNamingTheFile) {
       {"truncated.3ds", truncatedHalf(gate3ds())},
       {"bad chunk.3ds", badChunk},
       {"deep keyframer.3ds", deep3ds},
+      // Assimp would reserve room for the claimed keys first: 48 GB.
+      {"keyframer count past its track.3ds", gateWithKeyframer(0x7fffffff)},
+      {"keyframer count one too many.3ds", gateWithKeyframer(2)},
+      {"main chunk past the end.3ds", gate3ds() + chunk(0x4D4D, std::string(100, '\0')).substr(0, 50)},
       {"header only.x", "xof 0303txt 0032\n"},
       {"frames only.x", "xof 0303txt 0032\nFrame A { Frame B { } }\n"},
       {"bad index.x", badIndex},
@@ -645,14 +671,36 @@ TEST_F(Models, DamagedFilesAreRuntimeErrorsNamingTheFile) {
   }
 }
 
-TEST_F(Models, EveryCutOfAFileLoadsOrFailsCleanly) {
-  const std::string files[] = {figureX(), binaryX(2), gate3ds(), mszip("xof 0303tzip0032", figureX().substr(16), 300)};
-  for (const std::string& whole : files) {
-    const std::size_t step = std::max<std::size_t>(1, whole.size() / 300);
-    for (std::size_t n = 0; n < whole.size(); n += step) {
+// A file cut short is refused wherever the cut falls, but for a text file cut
+// between two of its top-level objects: what is left is a whole file.
+TEST_F(Models, EveryCutOfAFileIsRefused) {
+  const std::string text = figureX();
+  struct Case {
+    const char* name;
+    std::string whole;
+    std::vector<std::size_t> cuts;  // empty: every length short of the whole
+  };
+  const Case cases[] = {
+      {"text.x", text,
+       {text.size() / 3, text.size() / 2, 2 * text.size() / 3, text.find("Mesh BodyMesh") + 20,
+        text.find("AnimationKey") + 20, text.rfind('}')}},
+      {"binary.x", binaryX(2), {}},
+      {"compressed.x", mszip("xof 0303tzip0032", text.substr(16), 300), {}},
+      {"gate.3ds", gate3ds(), {}},
+      {"keyframed.3ds", gateWithKeyframer(1), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(load(c.name, c.whole));
+    std::vector<std::size_t> cuts = c.cuts;
+    if (cuts.empty())
+      for (std::size_t n = 0; n < c.whole.size(); ++n) cuts.push_back(n);
+    for (std::size_t n : cuts) {
+      SCOPED_TRACE(n);
+      ASSERT_LT(n, c.whole.size());
       std::string why;
-      auto m = rt::loadModelFile(write("cut.x", whole.substr(0, n)), &why);
-      EXPECT_TRUE(m || !why.empty()) << n;
+      EXPECT_EQ(rt::loadModelFile(write(c.name, c.whole.substr(0, n)), &why), nullptr);
+      EXPECT_FALSE(why.empty());
     }
   }
 }

@@ -3,21 +3,30 @@
 //
 //   assetgen <Assets folder>          generate, write and check
 //   assetgen --check <Assets folder>  only check
+//   assetgen --seeds <folder>         write the model fuzzers' seeds
 #include <cstdio>
 #include <cstring>
 #include <exception>
 
 #include "check.h"
 #include "generators.h"
+#include "seeds.h"
 
 int main(int argc, char** argv) {
-  bool checkOnly = argc == 3 && std::strcmp(argv[1], "--check") == 0;
-  if (!(argc == 2 || checkOnly)) {
-    std::fprintf(stderr, "usage: assetgen [--check] <Assets folder>\n");
+  const bool checkOnly = argc == 3 && std::strcmp(argv[1], "--check") == 0;
+  const bool seeds = argc == 3 && std::strcmp(argv[1], "--seeds") == 0;
+  if (!(argc == 2 || checkOnly || seeds)) {
+    std::fprintf(stderr, "usage: assetgen [--check | --seeds] <folder>\n");
     return 2;
   }
   const char* dir = argv[argc - 1];
   try {
+    if (seeds) {
+      std::string error;
+      if (assetgen::fuzzSeeds().writeTo(dir, &error)) return 0;
+      std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+      return 1;
+    }
     if (!checkOnly) {
       std::string error;
       if (!assetgen::generateAll().writeTo(dir, &error)) {
