@@ -293,9 +293,6 @@ bool CreatureCanBeHurt(int c) {
   return true;
 }
 
-// Not built yet: the loot-bag window.
-int Creature::UpdateLootBags() { return 0; }
-
 int Creature::UpdateCreatures() {
   UpdateLootBags();
   for (CreatureCursor = 501; CreatureCursor <= LastCreatureObject; ++CreatureCursor) {

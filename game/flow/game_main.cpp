@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "game/creatures/creature.h"
 #include "game/creatures/creature_tables.h"
+#include "game/creatures/death.h"
 #include "game/flow/debug_overlay.h"
 #include "game/flow/dungeon_doors.h"
 #include "game/flow/setup.h"
@@ -14,6 +15,7 @@
 #include "game/interface/item_tables.h"
 #include "game/interface/panels.h"
 #include "game/interface/targeting.h"
+#include "game/player/levels.h"
 #include "game/player/movement.h"
 #include "game/player/player.h"
 #include "game/player/spells.h"
@@ -166,6 +168,9 @@ void GameMain() {
   TraceDialogue(conversation, startupTip);
   TraceInterface();
   TraceSpells();
+  TraceLoot();
+  TraceCharacterSheet();
+  TraceLevels();
 
   SetupDisplayAndWorld();
   LoadInterfaceImages();

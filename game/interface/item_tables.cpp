@@ -11,9 +11,11 @@ std::string ItemNames[kItemNames] = {"Rusty Longsword", "Rusty Dagger", "Rusty S
                                      "Lantern",         "Sharp Sword",  "sDagger"};
 int InventoryCount = 0;
 
-void AddInventoryItem(int k) {
+bool AddInventoryItem(int k) {
+  if (InventoryCount >= kInventorySlots) return false;
   InventoryNames[InventoryCount] = ItemNames[k];
   InventoryCount += 1;
+  return true;
 }
 
 namespace {

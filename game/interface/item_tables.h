@@ -12,9 +12,9 @@ extern int InventoryCount;
 constexpr int kItemNames = 30;
 extern std::string ItemNames[kItemNames];
 
-// Puts a copy of catalogue entry k into the next free slot. Callers must not
-// call it with all 20 slots filled.
-void AddInventoryItem(int k);
+// Puts a copy of catalogue entry k into the next free slot. With all 20 slots
+// filled it adds nothing and returns false.
+bool AddInventoryItem(int k);
 
 // Interface pictures and their sprites; item icons. After SetupDisplayAndWorld.
 void LoadInterfaceImages();

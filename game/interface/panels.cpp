@@ -21,18 +21,6 @@ constexpr int kKeyZ = 44, kKeyJ = 36, kKeyB = 48;
 
 bool Held(int scanCode) { return KeyState(scanCode) == 1; }
 
-// The journal, the spell book and the character sheet exclude each other:
-// each key toggles its own panel and closes the other two, once per press.
-void PanelKey(int scanCode, int& latch, std::uint8_t& panel, std::uint8_t& other, std::uint8_t& third) {
-  if (latch != 1 && Held(scanCode)) {
-    panel = panel == 1 ? 0 : 1;
-    other = 0;
-    third = 0;
-    latch = 1;
-  }
-  if (!Held(scanCode)) latch = 0;
-}
-
 struct JournalEntry {
   const int& state;  // 1 active, 2 done, anything else not given
   const char* lines[2];
@@ -52,6 +40,16 @@ void DrawJournalEntry(const JournalEntry& e) {
 }
 
 }  // namespace
+
+void PanelKey(int scanCode, int& latch, std::uint8_t& panel, std::uint8_t& other, std::uint8_t& third) {
+  if (latch != 1 && Held(scanCode)) {
+    panel = panel == 1 ? 0 : 1;
+    other = 0;
+    third = 0;
+    latch = 1;
+  }
+  if (!Held(scanCode)) latch = 0;
+}
 
 void UpdateMinimap() {
   const int w = ScreenWidth;
