@@ -228,14 +228,15 @@ TEST(MeleeHits, ASwingHurtsTheLowestNumberedLivingCreatureInTheConeOnceWithItsNu
   };
   auto numbers = std::make_shared<std::vector<Number>>();
   auto hp = std::make_shared<int>();
-  // A swing with E first; then each row sets the roll and starts a swing by hand.
+  // A swing with E first; then each row sets the roll and starts a swing by hand. DamageBase is
+  // 90 with the starting kit in hand.
   struct Row {
     int roll, rnd, damage;
     bool critical, shown;
   };
-  static constexpr Row rows[] = {{32, 3, 23, false, true}, {4, 0, 20, false, true},  {5, 0, 60, true, true},
-                                 {15, 5, 75, true, true},  {16, 5, 25, false, true}, {-2, 1, 21, false, true},
-                                 {-2, 2, 22, false, false}};
+  static constexpr Row rows[] = {{32, 3, 93, false, true}, {4, 0, 90, false, true},  {5, 0, 270, true, true},
+                                 {15, 5, 285, true, true}, {16, 5, 95, false, true}, {-2, 1, 91, false, true},
+                                 {-2, 2, 92, false, false}};
   Fight run(40);
   run.at(3, [](const rt::PresentedFrame&) { standAt(hx, hz, 270); });
   run.at(5, [pin](const rt::PresentedFrame&) {
@@ -284,7 +285,7 @@ TEST(MeleeHits, ASwingHurtsTheLowestNumberedLivingCreatureInTheConeOnceWithItsNu
   // Once their 2000 ms are over the slots are free, and the next hit takes the first again.
   run.at(33, [](const rt::PresentedFrame&) { jumpClock(2000); });
   run.at(34, [pin](const rt::PresentedFrame& f) {
-    for (int v : {23, 20, 60, 75, 25, 21}) EXPECT_FALSE(f.findText(Str(v))) << v;
+    for (int v : {93, 90, 270, 285, 95, 91}) EXPECT_FALSE(f.findText(Str(v))) << v;
     EXPECT_EQ(DamageNumber1InUse[slot(502)], 0);
     EXPECT_EQ(DamageNumber6InUse[slot(502)], 0);
     pin();
@@ -293,8 +294,8 @@ TEST(MeleeHits, ASwingHurtsTheLowestNumberedLivingCreatureInTheConeOnceWithItsNu
     queueRnd({4});
   });
   run.at(35, [](const rt::PresentedFrame& f) {
-    EXPECT_TRUE(f.findText("24"));
-    EXPECT_EQ(DamageNumber1Value[slot(502)], 24);
+    EXPECT_TRUE(f.findText("94"));
+    EXPECT_EQ(DamageNumber1Value[slot(502)], 94);
     EXPECT_EQ(DamageNumber1InUse[slot(502)], 1);
     EXPECT_EQ(DamageNumber2InUse[slot(502)], 0);
   });
@@ -318,8 +319,10 @@ TEST(MeleeHits, KillsGiveTheKindsExperienceSoundAndTextOnce) {
   run.at(2, [](const rt::PresentedFrame&) { JournalEntryTwoState = 1; });  // the boss pair: 508, 509
   run.at(4, [](const rt::PresentedFrame&) {
     standAt(hx, hz, 270);
-    // Every hit is DamageBase, 20, and none critical.
+    // Every hit is a bare-handed 20, and none critical; no level-up resets the experience.
+    DamageBase = 20;
     DamageRange = 0;
+    XpForNextLevel = 1000000;
     BossFightActive = 1;
     BodyguardAttack = 1;
   });

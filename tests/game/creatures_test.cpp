@@ -629,7 +629,7 @@ TEST(Overrides, TheBossPairWaitsForTheAmbushAndEveryoneRoamsWhileSheIsDown) {
     EXPECT_EQ(AiState[slot(508)], kEnc);
     EXPECT_EQ(AiState[slot(509)], kAtk);
     placeCreature(509, hx + 3, hz);
-    CreatureHp[slot(509)] = 15;
+    CreatureHp[slot(509)] = 85;  // a hit of DamageBase, 90 with the starting kit
     DamageRange = 0;
     CombatRoll = 30;
     MeleeActive = 1;

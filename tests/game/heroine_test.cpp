@@ -27,6 +27,7 @@
 #include "game/player/animation.h"
 #include "game/player/camera.h"
 #include "game/player/effects.h"
+#include "game/player/levels.h"
 #include "game/player/melee.h"
 #include "game/player/movement.h"
 #include "game/player/player.h"
@@ -226,9 +227,10 @@ TEST(HeroineSpawn, PlaySpawnsHerWithHerObjectsAndStartingStatistics) {
       const char* name;
       int value;
     };
+    // DamageBase and DamageRange are 20 and 5 bare-handed, with the starting kit's bonuses on.
     for (Stat st : {Stat{"PlayerHealth", 1000}, {"PlayerMaxHealth", 1000}, {"PlayerMinHealth", 0},
                     {"PlayerMana", 1000}, {"PlayerMaxMana", 1000}, {"PlayerMinMana", 0}, {"PlayerLevel", 1},
-                    {"PlayerXp", 0}, {"XpForNextLevel", 100}, {"DamageBase", 20}, {"DamageRange", 5},
+                    {"PlayerXp", 0}, {"XpForNextLevel", 100}, {"DamageBase", 90}, {"DamageRange", 85},
                     {"CriticalMultiplier", 3}, {"PlayerArmour", 0}, {"DamageReduction", 0}, {"DodgeBonus", 0},
                     {"Gold", 10}, {"HealthRegenInterval", 1000}, {"ManaRegenInterval", 100}})
       EXPECT_EQ(gameValue<int>(st.name), st.value) << st.name;
@@ -552,6 +554,7 @@ TEST(HeroineJump, FallDamageDependsOnFramesInTheAirAndOnlyTheLargestApplies) {
   for (const FallRow& row : rows) {
     SCOPED_TRACE(std::to_string(row.height) + (row.jump ? " with a jump" : " without"));
     Play s;
+    s.before([] { NextHealthTick = 1e9f; });  // no regeneration: the health shows the fall alone
     if (row.jump) s.tap(15, kSpace);
     s.close(194);
     s.at(4, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
@@ -579,6 +582,7 @@ TEST(HeroineJump, SpaceInTheAirJumpsAgainOnlyAfterTheJumpsTimeAndRearmsTheFallCo
   for (Row row : {Row{30, false, 130, 333}, {85, false, 130, 0}, {86, true, 185, 333}}) {
     SCOPED_TRACE("second press at " + std::to_string(row.press));
     Play s;
+    s.before([] { NextHealthTick = 1e9f; });  // no regeneration: the health shows the fall alone
     s.tap(15, kSpace).tap(row.press, kSpace).close(234);
     s.at(4, [](const rt::PresentedFrame&) { standAt(kBasinX, kBasinZ, 270); });
     s.at(14, [](const rt::PresentedFrame&) { gameValue<float>("Player.PosY") += 60; });
@@ -1174,6 +1178,7 @@ TEST(HeroineDoor, ADoorRespawnKeepsTheRaisedMaximaAndRefillsThem) {
   s.at(20, [](const rt::PresentedFrame&) {
     // As the level-3 bonuses leave her.
     PlayerLevel = 3;
+    Level2Applied = Level3Applied = 1;
     PlayerMaxHealth = PlayerMaxMana = 1500;
     PlayerHealth = 950;
     PlayerMana = 300;

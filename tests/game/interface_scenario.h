@@ -12,6 +12,7 @@
 
 #include "engine/engine.h"
 #include "game/creatures/creature_tables.h"
+#include "game/player/levels.h"
 #include "runtime/core/engine_state.h"
 #include "world_scenario.h"
 
@@ -74,6 +75,11 @@ inline void moveCreature(int c, float x, float z) {
   RoamLegArmed[i] = 1;
   RoamPauseUntil[i] = 1e9f;
   RoamLegUntil[i] = 2e9f;
+}
+
+// Holds her regeneration off for the whole run, so that costs, heals and hits show alone.
+inline void holdRegeneration(scenario::Scenario& s) {
+  s.before([] { NextHealthTick = NextManaTick = 1e9f; });
 }
 
 // A point inside creature c's pick rectangle as targeting tests it: at the

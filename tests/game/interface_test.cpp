@@ -282,8 +282,8 @@ TEST(Toolbar, ALeftAloneClickOnAUsableSlotSetsItsFlagAndTheCastFollowsTheNextFra
       {"Shockwave", 390, 1, [](int) {}, &ShockwaveClicked, [] { EXPECT_EQ(PlayerMana, 825); }},
       {"Mirror Image", 490, 1, [](int) {}, &MirrorImageClicked, [] { EXPECT_GT(MirrorImageUntil, 0); }},
       {"Stoneskin", 540, 1, [](int) {}, &StoneskinClicked, [] { EXPECT_EQ(PlayerMana, 750); }},
-      {"Flaming Weapons", 590, 1, [](int) {}, &FlamingWeaponsClicked, [] { EXPECT_EQ(DamageBase, 30); }},
-      {"HP potion", 640, 1, [](int) {}, &HpPotionClicked, [] { EXPECT_EQ(PlayerHealth, 1500); }},
+      {"Flaming Weapons", 590, 1, [](int) {}, &FlamingWeaponsClicked, [] { EXPECT_EQ(DamageBase, 135); }},
+      {"HP potion", 640, 1, [](int) { PlayerHealth = 400; }, &HpPotionClicked, [] { EXPECT_EQ(PlayerHealth, 900); }},
       {"MP potion", 690, 1, [](int) { PlayerMana = 100; }, &MpPotionClicked,
        [] {
          EXPECT_EQ(PlayerMana, 600);
@@ -303,6 +303,7 @@ TEST(Toolbar, ALeftAloneClickOnAUsableSlotSetsItsFlagAndTheCastFollowsTheNextFra
   for (const ClickRow& row : rows) {
     SCOPED_TRACE(row.name);
     Scenario s;
+    ui::holdRegeneration(s);
     world::Play play(s);
     play.at(3, [row](const rt::PresentedFrame& f) {
       ui::pointer(row.x, 690);

@@ -59,7 +59,7 @@ TEST(Spells, EachKeyCastsOnceWithItsCostSoundAndCooldownAndShowsFromTheNextFrame
        }},
       {"Light Healing", kKey3, 800, [] { return HealUntil; }, 3000, 15,
        [](const rt::PresentedFrame&) {
-         EXPECT_EQ(PlayerHealth, 1002);
+         EXPECT_EQ(PlayerHealth, 902);
          EXPECT_TRUE(object(1012).visible);
          EXPECT_EQ(object(1012).anim.last, 200);
        }},
@@ -82,8 +82,8 @@ TEST(Spells, EachKeyCastsOnceWithItsCostSoundAndCooldownAndShowsFromTheNextFrame
        }},
       {"Flaming Weapons", kKey6, 750, [] { return static_cast<float>(FlamingWeaponsUntil); }, 30000, 13,
        [](const rt::PresentedFrame& f) {
-         EXPECT_EQ(DamageBase, 30) << "20 and half of it";
-         EXPECT_EQ(FlamingBonus, 10);
+         EXPECT_EQ(DamageBase, 135) << "90 and half of it";
+         EXPECT_EQ(FlamingBonus, 45);
          EXPECT_EQ(SwordImage, 34);
          EXPECT_EQ(object(1010).texture, 34);
          EXPECT_TRUE(started(f, 18)) << "the flaming loop";
@@ -95,18 +95,20 @@ TEST(Spells, EachKeyCastsOnceWithItsCostSoundAndCooldownAndShowsFromTheNextFrame
        }},
       {"health potion", kKey7, 1000, [] { return 0.0f; }, 0, 0,
        [](const rt::PresentedFrame&) {
-         EXPECT_EQ(PlayerHealth, 1500) << "the clamp is the level step's";
+         EXPECT_EQ(PlayerHealth, 1000) << "the clamp takes the excess in the frame she drinks";
          EXPECT_FLOAT_EQ(HpPotions, 1);
        }},
-      {"mana potion", kKey8, 1500, [] { return 0.0f; }, 0, 0,
+      {"mana potion", kKey8, 1000, [] { return 0.0f; }, 0, 0,
        [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(MpPotions, 11); }},
   };
   for (const CastRow& row : rows) {
     SCOPED_TRACE(row.name);
     Scenario s;
+    ui::holdRegeneration(s);
     world::Play play(s);
     auto startX = std::make_shared<float>();
     play.at(kCast - 1, [row](const rt::PresentedFrame&) {
+      PlayerHealth = 900;  // room for a heal
       for (int n = 1092; n <= 1099; ++n) EXPECT_FALSE(object(n).visible) << n << ": no images before the spell";
       world::key(row.key, true);  // held from here to the end: one cast
       world::key(kKeyW, true);    // the step before the cast's still walks
@@ -157,6 +159,7 @@ TEST(Spells, KeysWantTheirManaTheirTargetAndNoConversation) {
       {"in a conversation", kKey3, 1000, [] { InDialogue = 1; }},
   };
   Scenario s;
+  ui::holdRegeneration(s);
   world::Play play(s);
   ui::rowPerFrame<Refused>(
       play, rows, kCast,
@@ -184,6 +187,7 @@ TEST(Spells, KeysWantTheirManaTheirTargetAndNoConversation) {
 
 TEST(Spells, AToolbarClickTheCastRefusesWaitsAndFiresOnceItCan) {
   Scenario s;
+  ui::holdRegeneration(s);
   world::Play play(s);
   // Shockwave: the toolbar asks 175 mana, the cast 200.
   play.at(kCast - 2, [](const rt::PresentedFrame&) {
@@ -208,6 +212,7 @@ TEST(Spells, AToolbarClickTheCastRefusesWaitsAndFiresOnceItCan) {
     // A health potion ordered with none left is drunk when one comes.
     GlobalCooldownUntil = 0;
     HpPotions = 0;
+    PlayerHealth = 400;
     ui::pointer(640, 690);
   });
   play.at(kCast + 7, [](const rt::PresentedFrame&) { ui::buttons(1); });
@@ -218,12 +223,12 @@ TEST(Spells, AToolbarClickTheCastRefusesWaitsAndFiresOnceItCan) {
   });
   play.at(kCast + 12, [](const rt::PresentedFrame&) {
     EXPECT_EQ(HpPotionClicked, 1);
-    EXPECT_EQ(PlayerHealth, 1000);
+    EXPECT_EQ(PlayerHealth, 400);
     HpPotions = 1;
   });
   play.at(kCast + 13, [](const rt::PresentedFrame&) {
     EXPECT_EQ(HpPotionClicked, 0);
-    EXPECT_EQ(PlayerHealth, 1500);
+    EXPECT_EQ(PlayerHealth, 900);
     EXPECT_FLOAT_EQ(HpPotions, 0);
     ui::closeWindow();
   });
@@ -232,6 +237,7 @@ TEST(Spells, AToolbarClickTheCastRefusesWaitsAndFiresOnceItCan) {
 
 TEST(Spells, TimedEffectsEndOnTheirClocksAndFlamingWeaponsTakesOffExactlyWhatItAdded) {
   Scenario s;
+  ui::holdRegeneration(s);
   world::Play play(s);
   // One cast a frame, the cooldown cleared between them: Stoneskin, Flaming
   // Weapons, Mirror Image, Light Healing, Shockwave.
@@ -239,6 +245,7 @@ TEST(Spells, TimedEffectsEndOnTheirClocksAndFlamingWeaponsTakesOffExactlyWhatItA
   for (int i = 0; i < 5; ++i)
     play.at(kCast - 1 + i, [i, keys](const rt::PresentedFrame&) {
       if (i > 0) world::key(keys[i - 1], false);
+      if (i == 0) PlayerHealth = 500;  // room for the heal
       world::key(keys[i], true);
       GlobalCooldownUntil = 0;
       PlayerMana = 1000;
@@ -246,7 +253,7 @@ TEST(Spells, TimedEffectsEndOnTheirClocksAndFlamingWeaponsTakesOffExactlyWhatItA
   play.at(kCast + 4, [](const rt::PresentedFrame& f) {
     world::key(kKey2, false);
     EXPECT_EQ(PlayerMana, 825) << "the Shockwave came last";
-    EXPECT_EQ(DamageBase, 30);
+    EXPECT_EQ(DamageBase, 135);
     DamageBase += 20;  // a better sword equipped meanwhile
     // Each ends after the next frame's timer.
     const int end = f.timer + 16;
@@ -256,7 +263,7 @@ TEST(Spells, TimedEffectsEndOnTheirClocksAndFlamingWeaponsTakesOffExactlyWhatItA
   play.at(kCast + 5, [](const rt::PresentedFrame&) {
     EXPECT_EQ(PlayerSkinImage, 23);
     EXPECT_EQ(DodgeBonus, 50);
-    EXPECT_EQ(DamageBase, 50);
+    EXPECT_EQ(DamageBase, 155);
     EXPECT_TRUE(object(1012).visible);
     EXPECT_TRUE(object(1077).visible);
   });
@@ -265,7 +272,7 @@ TEST(Spells, TimedEffectsEndOnTheirClocksAndFlamingWeaponsTakesOffExactlyWhatItA
     EXPECT_EQ(DamageReduction, 0);
     EXPECT_EQ(DodgeBonus, 0);
     for (int n = 1092; n <= 1099; ++n) EXPECT_FALSE(object(n).visible) << n;
-    EXPECT_EQ(DamageBase, 40) << "the 10 it added, not half of 50";
+    EXPECT_EQ(DamageBase, 110) << "the 45 it added, not half of 155";
     EXPECT_EQ(FlamingBonusApplied, 0);
     EXPECT_EQ(SwordImage, 33);
     EXPECT_TRUE(std::find(f.soundsStopped.begin(), f.soundsStopped.end(), 18) != f.soundsStopped.end());
@@ -275,7 +282,7 @@ TEST(Spells, TimedEffectsEndOnTheirClocksAndFlamingWeaponsTakesOffExactlyWhatItA
     EXPECT_FLOAT_EQ(HealUntil, 0);
     EXPECT_FLOAT_EQ(ShockwaveUntil, 0);
     // Light Healing gave two a frame from the frame after its cast while it lasted.
-    EXPECT_EQ(PlayerHealth, 1000 + 2 * 2);
+    EXPECT_EQ(PlayerHealth, 500 + 2 * 2);
     ui::closeWindow();
   });
   s.run(&GameMain);
