@@ -43,6 +43,12 @@ void holdCreatures() {
 
 const rt::Animation& animOf(int c) { return object(c)->anim; }
 
+// Only the last queued result is left: every creature that died rolled once in its life at most.
+void expectOnlyLeft(int value) {
+  ASSERT_EQ(rt::engine().rndQueue.size(), 1u) << "one roll in each life";
+  EXPECT_EQ(rt::engine().rndQueue.front(), value);
+}
+
 // --- death and removal --------------------------------------------------------------------------
 
 // A creature's body plays its kind's death loop, lies on its hold frame, and is taken away the
@@ -111,8 +117,7 @@ TEST(CreatureDeath, TheDeathLoopHoldsItsLastFrameAndTheBodyGoesTheDelayAfter) {
     run.at(40, [row](const rt::PresentedFrame& f) {
       EXPECT_FALSE(ObjectExist(row.c));
       EXPECT_TRUE(f.errors.empty());
-      ASSERT_EQ(rt::engine().rndQueue.size(), 1u);
-      EXPECT_EQ(rt::engine().rndQueue.front(), 77);
+      expectOnlyLeft(77);
     });
     run.run();
   }
@@ -159,6 +164,7 @@ TEST(Loot, RollsDropTheirBagsInOrderAndTheStoryBagsComeUnrolled) {
   struct Run {
     std::vector<Kill> kills;  // 501, the first Juvenile Lizard, dies first, alone, away from the knight
   };
+  // 502 and 503, Juvenile Lizards too, roll like the rest.
   const std::vector<Run> runs = {
       {{{502, 100, 1}, {503, 80, 1}, {504, 79, 2}, {505, 60, 2}, {506, 59, 3}, {507, 40, 3}, {508, -1, 11},
         {509, 39, 4}}},
@@ -208,30 +214,9 @@ TEST(Loot, RollsDropTheirBagsInOrderAndTheStoryBagsComeUnrolled) {
       EXPECT_EQ(LootRoll, r.kills.back().roll);
       EXPECT_TRUE(f.errors.empty());
     });
-    run.at(12, [](const rt::PresentedFrame&) {
-      ASSERT_EQ(rt::engine().rndQueue.size(), 1u) << "one roll in each life";
-      EXPECT_EQ(rt::engine().rndQueue.front(), 77);
-    });
+    run.at(12, [](const rt::PresentedFrame&) { expectOnlyLeft(77); });
     run.run();
   }
-}
-
-// The second Juvenile Lizard to die rolls like any other creature, even by the knight.
-TEST(Loot, TheSecondJuvenileLizardRolls) {
-  Fight run(6);
-  run.at(1, [](const rt::PresentedFrame&) { holdCreatures(); });
-  run.at(3, [](const rt::PresentedFrame&) {
-    queueRnd({90});
-    CreatureHp[slot(502)] = 0;  // a Juvenile Lizard, dying first
-    CreatureHp[slot(503)] = 0;  // another, right after it in the same frame
-  });
-  run.at(4, [](const rt::PresentedFrame&) {
-    EXPECT_EQ(LootBagType[1], 10);
-    EXPECT_EQ(LootBagType[2], 1);
-    EXPECT_EQ(LootRoll, 90);
-    EXPECT_EQ(LastLootBag, 3002);
-  });
-  run.run();
 }
 
 // A loot code that names no bag makes nothing and takes no number.
