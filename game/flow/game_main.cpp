@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "game/creatures/creature.h"
 #include "game/creatures/creature_tables.h"
+#include "game/creatures/encounter.h"
 #include "game/flow/debug_overlay.h"
 #include "game/flow/dungeon_doors.h"
 #include "game/flow/setup.h"
@@ -166,6 +167,9 @@ void GameMain() {
   TraceDialogue(conversation, startupTip);
   TraceInterface();
   TraceSpells();
+  TraceStory();
+  TraceEncounter();
+  TraceDoors();
 
   SetupDisplayAndWorld();
   LoadInterfaceImages();

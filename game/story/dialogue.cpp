@@ -182,8 +182,4 @@ void TraceDialogue(Dialogue& conversation, Dialogue& startupTip) {
   TraceArray("StartupTip.TipFlag", startupTip.TipFlag, 5);
   TraceThorin();
   TraceRothwell();
-  // Story values that the conversations read and no other part registers.
-  TraceValue("StoryStep", &StoryStep);
-  TraceValue("LizardKilled", &LizardKilled);
-  TraceValue("AtCaveEntrance", &AtCaveEntrance);
 }

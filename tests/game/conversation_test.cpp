@@ -152,11 +152,16 @@ TEST(ConversationManager, ClosedCodesClearTheFlagAndTheNoticesShowWithoutBlockin
     });
   }
   // The dark-cavern notice: pasted box and two lines, nothing blocked, gone a frame after leaving the zone.
+  // Into the cave's door zone without the lantern: the door raises it after the frame's conversation.
   play.at(14, [](const rt::PresentedFrame&) {
-    standAt(505, 455);
-    AtCaveEntrance = 1;
-    DialogueSpeaker = 'c';
+    standAt(675, 624);
+    gameValue<float>("Player.AngleY") = 90;  // W walks her west, within the zone
     world::key(kKeyW, true);
+  });
+  play.at(15, [](const rt::PresentedFrame& f) {
+    EXPECT_EQ(AtCaveEntrance, 1);
+    EXPECT_EQ(DialogueSpeaker, 'c');
+    EXPECT_FALSE(f.findPasted(3000)) << "shown from the next frame";
   });
   for (int frame : {16, 20})
     play.at(frame, [frame](const rt::PresentedFrame& f) {
@@ -170,14 +175,18 @@ TEST(ConversationManager, ClosedCodesClearTheFlagAndTheNoticesShowWithoutBlockin
       EXPECT_EQ(textAt(f, kTextX, 124), "find some kind of light source before you enter");
       EXPECT_EQ(InDialogue, 0);
       EXPECT_EQ(DialogueSpeaker, 'c');
-      const float walked = std::hypot(gameValue<float>("Player.PosX") - 505, gameValue<float>("Player.PosZ") - 455);
+      const float walked = std::hypot(gameValue<float>("Player.PosX") - 675, gameValue<float>("Player.PosZ") - 624);
       EXPECT_GT(walked, 0.1f * (frame - 14)) << "W walks her on";
     });
   play.at(20, [](const rt::PresentedFrame&) {
     world::key(kKeyW, false);
-    AtCaveEntrance = 0;
+    standAt(650, 624);  // out of the zone: the door clears the flag after the next frame's notice
   });
   play.at(21, [](const rt::PresentedFrame& f) {
+    EXPECT_TRUE(f.findPasted(3000));
+    EXPECT_EQ(AtCaveEntrance, 0);
+  });
+  play.at(22, [](const rt::PresentedFrame& f) {
     EXPECT_EQ(DialogueSpeaker, 'z');
     EXPECT_FALSE(f.findPasted(3000));
     EXPECT_EQ(textAt(f, kTextX, 104), "");

@@ -996,20 +996,24 @@ TEST(HeroineCamera, TheFollowCameraEasesBehindHerAndStaysAboveTheGround) {
 }
 
 // The cut-scene camera of the ambush's opening conversation, and the bounds
-// of when it runs: ambush phases 1 to 4, a conversation open, story step up to 7.
+// of when it runs: ambush phases 1 to 4, the story's conversation open, story
+// step up to 7. Another conversation opened meanwhile keeps the follow camera.
 TEST(HeroineCamera, TheAmbushConversationCirclesTheClearingAndClosesInOnlyAtFirst) {
   struct Window {
     int from;  // first frame of these settings (until the next window)
     int phase;
     std::uint8_t dialogue;
     int step;
+    char speaker;
     bool cut;
   };
   static const Window windows[] = {
-      {15, 3, 1, 7, true},   // 250 frames: 200 closing in, then circling only
-      {265, 3, 1, 8, false}, {275, 5, 1, 0, false}, {285, 0, 1, 0, false},
-      {295, 4, 1, 0, true},  // a second cut-scene only circles
-      {305, 4, 0, 0, false}, {315, 1, 1, 0, true},  {325, 0, 0, 0, false},
+      {15, 3, 1, 7, 'd', true},  // 250 frames: 200 closing in, then circling only
+      {265, 3, 1, 8, 'd', false}, {275, 5, 1, 0, 'd', false}, {285, 0, 1, 0, 'd', false},
+      {295, 4, 1, 0, 'd', true},  // a second cut-scene only circles
+      {305, 4, 0, 0, 'd', false}, {315, 1, 1, 0, 'd', true},
+      {320, 2, 1, 7, 'a', false}, {325, 2, 1, 7, 'b', false}, {330, 2, 1, 7, 'd', true},
+      {335, 0, 0, 0, 'z', false},
   };
   auto at = [](int frame) {
     const Window* w = nullptr;
@@ -1018,7 +1022,7 @@ TEST(HeroineCamera, TheAmbushConversationCirclesTheClearingAndClosesInOnlyAtFirs
     return w;
   };
   Play s;
-  s.close(334);
+  s.close(344);
   s.at(4, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
   struct Seen {
     glm::vec3 camera{0};
@@ -1061,6 +1065,7 @@ TEST(HeroineCamera, TheAmbushConversationCirclesTheClearingAndClosesInOnlyAtFirs
       AmbushPhase = next->phase;
       InDialogue = next->dialogue;
       StoryStep = next->step;
+      DialogueSpeaker = next->speaker;
     }
   });
   s.run();
