@@ -38,20 +38,6 @@ bool noticeShown(const rt::PresentedFrame& f) {
 
 glm::vec2 heroine() { return {gameValue<float>("Player.PosX"), gameValue<float>("Player.PosZ")}; }
 
-void runUntil(scenario::Scenario& s, const world::Play& play, int last) {
-  s.input.close(last + 40);
-  s.after([play, last](const rt::HeadlessResult& r) {
-    EXPECT_FALSE(r.aborted) << r.abortMessage;
-    EXPECT_GE(play.running(), last) << "the scenario ended early";
-  });
-  s.run(&GameMain);
-}
-
-void boxSprite() {
-  Sprite(3000, 0, 0, 3000);  // the dialogue box
-  HideSprite(3000);
-}
-
 // --- without the lantern --------------------------------------------------------------------
 
 // Where she stands, and whether that is at the cave: every bound counts as inside.
@@ -86,7 +72,7 @@ TEST(DungeonDoors, WithoutTheLanternTheZonesBoundsRaiseTheNoticeAndNothingElse) 
       EXPECT_FALSE(rt::engine().scene.fog);
     });
   }
-  runUntil(s, play, 33);
+  world::runUntil(s, play, 33);
 }
 
 // Walking east through the cave's zone: the notice from the frame after the
@@ -94,7 +80,6 @@ TEST(DungeonDoors, WithoutTheLanternTheZonesBoundsRaiseTheNoticeAndNothingElse) 
 TEST(DungeonDoors, WithoutTheLanternSheWalksThroughTheNotice) {
   scenario::Scenario s;
   world::Play play(s);
-  s.before(boxSprite);
   play.at(2, [](const rt::PresentedFrame&) {
     standAt(655, 624, 270);  // W walks her east
     world::key(kKeyW, true);
@@ -126,7 +111,7 @@ TEST(DungeonDoors, WithoutTheLanternSheWalksThroughTheNotice) {
       EXPECT_GT(v[i].at.x - v[i - 1].at.x, 0.1f) << "walking on";
     }
   });
-  runUntil(s, play, 120);
+  world::runUntil(s, play, 120);
 }
 
 // --- with the lantern ------------------------------------------------------------------------
@@ -201,7 +186,7 @@ TEST(DungeonDoors, WithTheLanternSheGoesInAndOutAsOftenAsSheLikes) {
     if (f.findText("Loading: enemies")) ++*enemies;
   });
   s.after([enemies](const rt::HeadlessResult&) { EXPECT_EQ(*enemies, 1) << "the first time inside only"; });
-  runUntil(s, play, 50);
+  world::runUntil(s, play, 50);
 }
 
 // --- a conversation at the cave ---------------------------------------------------------------
@@ -212,7 +197,6 @@ TEST(DungeonDoors, WithTheLanternSheGoesInAndOutAsOftenAsSheLikes) {
 TEST(DungeonDoors, AConversationOpenedAtTheCaveShowsAndClosesAndTheNoticeReturns) {
   scenario::Scenario s;
   world::Play play(s);
-  s.before(boxSprite);
   play.at(2, [](const rt::PresentedFrame&) { standAt(666, 624, 90); });  // W walks her west, out
   play.at(4, [](const rt::PresentedFrame& f) {
     EXPECT_TRUE(noticeShown(f));
@@ -255,7 +239,7 @@ TEST(DungeonDoors, AConversationOpenedAtTheCaveShowsAndClosesAndTheNoticeReturns
     }
   });
   s.after([left](const rt::HeadlessResult&) { EXPECT_GT(*left, 15) << "she never left the zone"; });
-  runUntil(s, play, 40);
+  world::runUntil(s, play, 40);
 }
 
 }  // namespace

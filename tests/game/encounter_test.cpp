@@ -116,10 +116,6 @@ TEST(Encounter, TheAmbushPlaysOutFromTheFirstLineToTheBodyguardsAttack) {
   scenario::Scenario s;
   world::Play play(s);
   s.input.close(1400);
-  s.before([] {
-    Sprite(3000, 0, 0, 3000);  // the dialogue box
-    HideSprite(3000);
-  });
   // Into the ambush area in the frame the boss scene is placed; W held from
   // then on: nothing moves her while the story's conversation is open.
   play.at(1, [](const rt::PresentedFrame&) {

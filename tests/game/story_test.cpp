@@ -169,24 +169,11 @@ void open(int step) {
   InDialogue = 1;
 }
 
-void runUntil(scenario::Scenario& s, const world::Play& play, int last) {
-  s.input.close(last + 40);
-  s.after([play, last](const rt::HeadlessResult& r) {
-    EXPECT_FALSE(r.aborted) << r.abortMessage;
-    EXPECT_GE(play.running(), last) << "the scenario ended early";
-  });
-  s.run(&GameMain);
-}
-
 // --- every step ---------------------------------------------------------------------------
 
 TEST(StoryConversation, EachStepShowsItsTextsAtTheirPlacesAndItsReplyLeadsOn) {
   scenario::Scenario s;
   world::Play play(s);
-  s.before([] {
-    Sprite(3332, 0, 0, 3332);  // the task marker
-    HideSprite(3332);
-  });
   constexpr int kFirst = 3, kEvery = 4;
   const std::vector<Step>& steps = story();
   auto count = std::make_shared<int>(0);
@@ -273,7 +260,7 @@ TEST(StoryConversation, EachStepShowsItsTextsAtTheirPlacesAndItsReplyLeadsOn) {
     EXPECT_EQ(InventoryCount, kInventorySlots);
     EXPECT_EQ(InventoryNames[kInventorySlots - 1], "Key");
   });
-  runUntil(s, play, full + 1);
+  world::runUntil(s, play, full + 1);
 }
 
 // Key 1 held from before the ambush's first line: it answers once, though the
@@ -282,10 +269,6 @@ TEST(StoryConversation, EachStepShowsItsTextsAtTheirPlacesAndItsReplyLeadsOn) {
 TEST(StoryConversation, AHeldKeyAnswersOneStepAndTheSilentStepsHoldHer) {
   scenario::Scenario s;
   world::Play play(s);
-  s.before([] {
-    Sprite(3000, 0, 0, 3000);  // the dialogue box
-    HideSprite(3000);
-  });
   play.at(2, [](const rt::PresentedFrame&) {
     combat::standAt(combat::kMeadowX, combat::kMeadowZ, 270);
     world::key(kKey1, true);
@@ -340,7 +323,7 @@ TEST(StoryConversation, AHeldKeyAnswersOneStepAndTheSilentStepsHoldHer) {
       world::key(kKey1, false);
     });
   }
-  runUntil(s, play, 70);
+  world::runUntil(s, play, 70);
 }
 
 // --- after the knock-out -------------------------------------------------------------------
@@ -353,10 +336,6 @@ TEST(StoryConversation, AHeldKeyAnswersOneStepAndTheSilentStepsHoldHer) {
 TEST(StoryConversation, TheKnockOutLeadsThroughTheRescueToSirRothwellsLantern) {
   scenario::Scenario s;
   world::Play play(s);
-  s.before([] {
-    Sprite(3332, 0, 0, 3332);  // the task marker
-    HideSprite(3332);
-  });
   auto press = [&play](int frame, int key) {
     play.at(frame, [key](const rt::PresentedFrame&) { world::key(key, true); });
     play.at(frame + 1, [key](const rt::PresentedFrame&) { world::key(key, false); });
@@ -477,7 +456,7 @@ TEST(StoryConversation, TheKnockOutLeadsThroughTheRescueToSirRothwellsLantern) {
     EXPECT_EQ(InventoryCount, *slot + 1) << "one lantern";
   });
   play.at(32, [](const rt::PresentedFrame&) { EXPECT_EQ(InDialogue, 0); });
-  runUntil(s, play, 32);
+  world::runUntil(s, play, 32);
 }
 
 }  // namespace
