@@ -7,7 +7,6 @@
 #include "game/player/spells.h"
 #include "game/shared/flow_state.h"
 #include "game/story/rothwell.h"
-#include "game/story/story_state.h"
 #include "game/story/thorin.h"
 
 char DialogueSpeaker = 0;

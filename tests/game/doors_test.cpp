@@ -140,9 +140,13 @@ TEST(DungeonDoors, WithTheLanternSheGoesInAndOutAsOftenAsSheLikes) {
   play.at(2, [](const rt::PresentedFrame&) {
     HasLantern = 1;
     // As the second level leaves her, hurt.
+    PlayerLevel = 2;
     PlayerMaxHealth = PlayerMaxMana = 1200;
     PlayerHealth = 700;
     PlayerMana = 300;
+    DamageBase = 43;
+    Gold = 77;
+    SetObjectRadius(1098, 7.5f);  // marks the first mirror image
   });
   for (int i = 0; i < 4; ++i) {
     const Trip& t = trips[i];
@@ -171,6 +175,11 @@ TEST(DungeonDoors, WithTheLanternSheGoesInAndOutAsOftenAsSheLikes) {
       EXPECT_EQ(PlayerMaxMana, 1200);
       EXPECT_EQ(PlayerHealth, 1200) << "and refilled";
       EXPECT_EQ(PlayerMana, 1200);
+      EXPECT_EQ(PlayerLevel, 2);
+      EXPECT_EQ(DamageBase, 43);
+      EXPECT_EQ(Gold, 77);
+      EXPECT_FLOAT_EQ(object(1098)->radius, 7.5f) << "the mirror images are not made again";
+      EXPECT_TRUE(world::hasEntry(1000)) << "the new model's collision entry";
       EXPECT_EQ(AtCaveEntrance, 0);
     });
     // A few frames on she is where she arrived, and the lights stand beside her.
@@ -181,6 +190,15 @@ TEST(DungeonDoors, WithTheLanternSheGoesInAndOutAsOftenAsSheLikes) {
       EXPECT_NEAR(light.z, ObjectPositionZ(1000) - 2, 1e-3);
     });
   }
+  // The title background shows for the frame of each door: the door comes
+  // after the frame has hidden it, and the new model's loading screens show it.
+  auto background = std::make_shared<std::vector<int>>();
+  play.each([background](int n, const rt::PresentedFrame& f) {
+    if (f.findSprite(5000)) background->push_back(n);
+  });
+  s.after([background](const rt::HeadlessResult&) {
+    EXPECT_EQ(*background, (std::vector<int>{6, 16, 26, 36}));
+  });
   auto enemies = std::make_shared<int>(0);
   s.every([enemies](const rt::PresentedFrame& f) {
     if (f.findText("Loading: enemies")) ++*enemies;
