@@ -10,3 +10,6 @@ extern std::uint8_t AtCaveEntrance;  // 1 while she stands at the entrance witho
 // The two door zones of the main loop.
 void DungeonEntranceZone(Player& player);
 void DungeonExitZone(Player& player);
+
+// Registers the doors' values with the headless trace.
+void TraceDoors();

@@ -5,6 +5,7 @@
 #include "game/creatures/creature.h"
 #include "game/creatures/creature_tables.h"
 #include "game/creatures/death.h"
+#include "game/creatures/encounter.h"
 #include "game/flow/debug_overlay.h"
 #include "game/flow/dungeon_doors.h"
 #include "game/flow/setup.h"
@@ -171,6 +172,9 @@ void GameMain() {
   TraceLoot();
   TraceCharacterSheet();
   TraceLevels();
+  TraceStory();
+  TraceEncounter();
+  TraceDoors();
 
   SetupDisplayAndWorld();
   LoadInterfaceImages();

@@ -20,7 +20,9 @@ const int ViewDistance = 300;
 void SampleCameraGround() { CameraGroundHeight = GetTerrainGroundHeight(1, CameraPositionX(), CameraPositionZ()); }
 
 void Player::UpdateCamera() {
-  if (AmbushPhase >= 1 && AmbushPhase <= 4 && InDialogue == 1 && StoryStep <= 7) {
+  // Only the story's own conversation: another one opened meanwhile is seen
+  // from behind her as usual.
+  if (AmbushPhase >= 1 && AmbushPhase <= 4 && InDialogue == 1 && StoryStep <= 7 && DialogueSpeaker == 'd') {
     // The conversation that opens the ambush: a quarter turn, a small step and
     // back to the point circles it, slowly drifting outward.
     TurnCameraLeft(90);

@@ -7,7 +7,6 @@
 #include "game/player/spells.h"
 #include "game/shared/flow_state.h"
 #include "game/story/rothwell.h"
-#include "game/story/story_state.h"
 #include "game/story/thorin.h"
 
 char DialogueSpeaker = 0;
@@ -182,8 +181,4 @@ void TraceDialogue(Dialogue& conversation, Dialogue& startupTip) {
   TraceArray("StartupTip.TipFlag", startupTip.TipFlag, 5);
   TraceThorin();
   TraceRothwell();
-  // Story values that the conversations read and no other part registers.
-  TraceValue("StoryStep", &StoryStep);
-  TraceValue("LizardKilled", &LizardKilled);
-  TraceValue("AtCaveEntrance", &AtCaveEntrance);
 }

@@ -16,3 +16,6 @@ extern int BodyguardAttack;        // 0; 1 the Minotaur Bodyguard attacks the he
 extern int BossFightActive;        // 1 once the fight with the Unknown Assailant has begun
 extern int BossRevived;            // 1 once the fallen Unknown Assailant has risen again
 extern std::uint8_t LizardKilled;  // 1 once any lizard has died
+
+// Registers the story flags with the headless trace.
+void TraceStory();

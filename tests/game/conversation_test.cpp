@@ -119,14 +119,6 @@ glm::ivec2 nextTag(int anchor, int npc, float up) {
   return {ObjectScreenX(anchor) - 40, ObjectScreenY(anchor)};
 }
 
-// Runs the game until running frame `last` has been seen (the Play click and
-// the world's loading present frames of their own first).
-void runUntil(scenario::Scenario& s, const world::Play& play, int last) {
-  s.input.close(last + 40);
-  s.after([play, last](const rt::HeadlessResult&) { EXPECT_GE(play.running(), last) << "the scenario ended early"; });
-  s.run(&GameMain);
-}
-
 // --- the conversation manager -----------------------------------------------------------
 
 TEST(ConversationManager, ClosedCodesClearTheFlagAndTheNoticesShowWithoutBlocking) {
@@ -152,11 +144,16 @@ TEST(ConversationManager, ClosedCodesClearTheFlagAndTheNoticesShowWithoutBlockin
     });
   }
   // The dark-cavern notice: pasted box and two lines, nothing blocked, gone a frame after leaving the zone.
+  // Into the cave's door zone without the lantern: the door raises it after the frame's conversation.
   play.at(14, [](const rt::PresentedFrame&) {
-    standAt(505, 455);
-    AtCaveEntrance = 1;
-    DialogueSpeaker = 'c';
+    standAt(675, 624);
+    gameValue<float>("Player.AngleY") = 90;  // W walks her west, within the zone
     world::key(kKeyW, true);
+  });
+  play.at(15, [](const rt::PresentedFrame& f) {
+    EXPECT_EQ(AtCaveEntrance, 1);
+    EXPECT_EQ(DialogueSpeaker, 'c');
+    EXPECT_FALSE(f.findPasted(3000)) << "shown from the next frame";
   });
   for (int frame : {16, 20})
     play.at(frame, [frame](const rt::PresentedFrame& f) {
@@ -170,14 +167,18 @@ TEST(ConversationManager, ClosedCodesClearTheFlagAndTheNoticesShowWithoutBlockin
       EXPECT_EQ(textAt(f, kTextX, 124), "find some kind of light source before you enter");
       EXPECT_EQ(InDialogue, 0);
       EXPECT_EQ(DialogueSpeaker, 'c');
-      const float walked = std::hypot(gameValue<float>("Player.PosX") - 505, gameValue<float>("Player.PosZ") - 455);
+      const float walked = std::hypot(gameValue<float>("Player.PosX") - 675, gameValue<float>("Player.PosZ") - 624);
       EXPECT_GT(walked, 0.1f * (frame - 14)) << "W walks her on";
     });
   play.at(20, [](const rt::PresentedFrame&) {
     world::key(kKeyW, false);
-    AtCaveEntrance = 0;
+    standAt(650, 624);  // out of the zone: the door clears the flag after the next frame's notice
   });
   play.at(21, [](const rt::PresentedFrame& f) {
+    EXPECT_TRUE(f.findPasted(3000));
+    EXPECT_EQ(AtCaveEntrance, 0);
+  });
+  play.at(22, [](const rt::PresentedFrame& f) {
     EXPECT_EQ(DialogueSpeaker, 'z');
     EXPECT_FALSE(f.findPasted(3000));
     EXPECT_EQ(textAt(f, kTextX, 104), "");
@@ -196,7 +197,7 @@ TEST(ConversationManager, ClosedCodesClearTheFlagAndTheNoticesShowWithoutBlockin
       EXPECT_TRUE(drawn(f, kNameX, kNameY, "Dead"));
       EXPECT_EQ(count(f, kFocusTip[0]), 0);
     });
-  runUntil(s, play, 50);
+  world::runUntil(s, play, 50);
 }
 
 TEST(ConversationManager, TipSlotsOutsideOneToFiveAreIgnored) {
@@ -345,7 +346,7 @@ TEST(ConversationManager, EachReplyLeadsToItsStateAndTheNextStateShowsFromTheNex
       }
     });
   }
-  runUntil(s, play, kFirst + kEvery * static_cast<int>(cases.size()));
+  world::runUntil(s, play, kFirst + kEvery * static_cast<int>(cases.size()));
 }
 
 // Every line and reply at its place, in white, for states of three lines and three replies.
@@ -395,7 +396,7 @@ TEST(ConversationManager, LinesAndRepliesStandAtTheirPlacesExactlyAsWritten) {
     EXPECT_EQ(textAt(f, kTextX, 204), "3.uh.. could you take this one, my uh sword arm is still abit sore.");
     EXPECT_EQ(textAt(f, kTextX, 124), "");
   });
-  runUntil(s, play, 6);
+  world::runUntil(s, play, 6);
 }
 
 TEST(ConversationManager, AHeldKeyAnswersOnceAndAgainOnlyAfterItWasSeenUp) {
@@ -420,7 +421,7 @@ TEST(ConversationManager, AHeldKeyAnswersOnceAndAgainOnlyAfterItWasSeenUp) {
     EXPECT_EQ(ThorinTalkState, 0);
     EXPECT_EQ(DialogueSpeaker, 'z');
   });
-  runUntil(s, play, 15);
+  world::runUntil(s, play, 15);
 }
 
 // A reply key still held when the conversation ends does not count as a press
@@ -479,7 +480,7 @@ TEST(ConversationManager, ReplyKeysHeldThroughACloseLatchTheirSpellKeys) {
     EXPECT_GT(ShockwaveUntil, 0) << "a fresh press casts";
     world::key(kKey2, false);
   });
-  runUntil(s, play, 36);
+  world::runUntil(s, play, 36);
 }
 
 // The start-up tip from the first running frame for 5000 ms, over conversations too;
@@ -564,7 +565,7 @@ TEST(ConversationTips, EachTipShowsItsTimeOnceAndTheOneTipsOnlyWhileNothingIsOpe
     // Frames 303 to 635, but for the second close's 401 and 402.
     EXPECT_EQ(lootFrames, 333 - 2) << "a full 5000 ms";
   });
-  runUntil(s, play, kFrames);
+  world::runUntil(s, play, kFrames);
 }
 
 // --- Sir Rothwell ---------------------------------------------------------------------
@@ -695,7 +696,7 @@ TEST(Rothwell, TOpensHisConversationWhichGivesTheTaskAndClosesAFrameLate) {
     EXPECT_EQ(RothwellTalkState, 6);
     world::key(kKey1, false);
   });
-  runUntil(s, play, 22);
+  world::runUntil(s, play, 22);
 }
 
 TEST(Rothwell, MarkerJournalTagAndTheTKeyFollowHerDistance) {
@@ -778,7 +779,7 @@ TEST(Rothwell, MarkerJournalTagAndTheTKeyFollowHerDistance) {
       world::key(kKeyT, false);
     });
   }
-  runUntil(s, play, 57);
+  world::runUntil(s, play, 57);
 }
 
 // --- Thorin ---------------------------------------------------------------------------
@@ -926,7 +927,7 @@ TEST(Thorin, TheGreetingStartsTheEscortWhichWaitsAtTheFirstAndLastWaypoints) {
                   0.01);
     });
   }
-  runUntil(s, play, 40);
+  world::runUntil(s, play, 40);
 }
 
 // After a kill he walks to her at 0.4 a frame, says farewell when near, and
@@ -1022,7 +1023,7 @@ TEST(Thorin, AfterALizardKillHeComesToHerSaysFarewellAndStrollsToTheOutpost) {
     EXPECT_GE(*opened, 38) << "36 steps of 0.4 before she is near";
     EXPECT_LE(*opened, 40);
   });
-  runUntil(s, play, 65);
+  world::runUntil(s, play, 65);
 }
 
 // A lizard killed before he reaches waypoint 3: from there he comes to her,
@@ -1051,7 +1052,7 @@ TEST(Thorin, AKillBeforeWaypointThreeSendsHimFromThereToHerWithoutTheWarning) {
     EXPECT_EQ(talkStates->back(), 8) << "the farewell, once near";
     for (int state : *talkStates) EXPECT_NE(state, 4);
   });
-  runUntil(s, play, 30);  // 8 beyond reach: 20 steps
+  world::runUntil(s, play, 30);  // 8 beyond reach: 20 steps
 }
 
 TEST(Thorin, HisMarkerShowsWithinOneHundredAndFiftyOnBothAxes) {
@@ -1070,7 +1071,7 @@ TEST(Thorin, HisMarkerShowsWithinOneHundredAndFiftyOnBothAxes) {
       EXPECT_EQ(f.findSprite(334) != nullptr, cases[i].shown) << "case " << i;
     });
   }
-  runUntil(s, play, 9);
+  world::runUntil(s, play, 9);
 }
 
 // His openers wait while another conversation is open, and open in the first
@@ -1131,7 +1132,7 @@ TEST(Thorin, HisConversationWaitsForAnOpenOneToEnd) {
       EXPECT_EQ(ThorinMet, 1);
       EXPECT_TRUE(drawn(f, kNameX, kNameY, "Thorin"));
     });
-    runUntil(s, play, 9);
+    world::runUntil(s, play, 9);
   }
 }
 
@@ -1190,7 +1191,7 @@ TEST(ConversationTrace, TheConversationValuesAreRegistered) {
     EXPECT_GT(gameValue<int>("StartupTip.TipUntil"), 0);
     EXPECT_EQ(tipUntil(), 0);
   });
-  runUntil(s, play, 2);
+  world::runUntil(s, play, 2);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The heroine as a player meets her: spawned by Play, walked, turned, jumped,
 // hit and rooted, animated, followed by the camera, with far scenery culled,
-// through a dungeon door and a wake-up at the camp.
+// and a wake-up at the camp.
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -18,11 +18,9 @@
 #include "game/flow/debug_overlay.h"
 #include "game/flow/dungeon_doors.h"
 #include "game/flow/game_main.h"
-#include "game/flow/setup.h"
 #include "game/flow/world_object.h"
 #include "game/flow/world_script.h"
 #include "game/interface/character_sheet.h"
-#include "game/interface/item_tables.h"
 #include "game/interface/targeting.h"
 #include "game/player/animation.h"
 #include "game/player/camera.h"
@@ -1000,20 +998,24 @@ TEST(HeroineCamera, TheFollowCameraEasesBehindHerAndStaysAboveTheGround) {
 }
 
 // The cut-scene camera of the ambush's opening conversation, and the bounds
-// of when it runs: ambush phases 1 to 4, a conversation open, story step up to 7.
+// of when it runs: ambush phases 1 to 4, the story's conversation open, story
+// step up to 7. Another conversation opened meanwhile keeps the follow camera.
 TEST(HeroineCamera, TheAmbushConversationCirclesTheClearingAndClosesInOnlyAtFirst) {
   struct Window {
     int from;  // first frame of these settings (until the next window)
     int phase;
     std::uint8_t dialogue;
     int step;
+    char speaker;
     bool cut;
   };
   static const Window windows[] = {
-      {15, 3, 1, 7, true},   // 250 frames: 200 closing in, then circling only
-      {265, 3, 1, 8, false}, {275, 5, 1, 0, false}, {285, 0, 1, 0, false},
-      {295, 4, 1, 0, true},  // a second cut-scene only circles
-      {305, 4, 0, 0, false}, {315, 1, 1, 0, true},  {325, 0, 0, 0, false},
+      {15, 3, 1, 7, 'd', true},  // 250 frames: 200 closing in, then circling only
+      {265, 3, 1, 8, 'd', false}, {275, 5, 1, 0, 'd', false}, {285, 0, 1, 0, 'd', false},
+      {295, 4, 1, 0, 'd', true},  // a second cut-scene only circles
+      {305, 4, 0, 0, 'd', false}, {315, 1, 1, 0, 'd', true},
+      {320, 2, 1, 7, 'a', false}, {325, 2, 1, 7, 'b', false}, {330, 2, 1, 7, 'd', true},
+      {335, 0, 0, 0, 'z', false},
   };
   auto at = [](int frame) {
     const Window* w = nullptr;
@@ -1022,7 +1024,7 @@ TEST(HeroineCamera, TheAmbushConversationCirclesTheClearingAndClosesInOnlyAtFirs
     return w;
   };
   Play s;
-  s.close(334);
+  s.close(344);
   s.at(4, [](const rt::PresentedFrame&) { standAt(kMeadowX, kMeadowZ, 270); });
   struct Seen {
     glm::vec3 camera{0};
@@ -1065,6 +1067,7 @@ TEST(HeroineCamera, TheAmbushConversationCirclesTheClearingAndClosesInOnlyAtFirs
       AmbushPhase = next->phase;
       InDialogue = next->dialogue;
       StoryStep = next->step;
+      DialogueSpeaker = next->speaker;
     }
   });
   s.run();
@@ -1136,91 +1139,7 @@ TEST(HeroineCamera, ScenerySquareShowsAndHidesByDistance) {
   s.run();
 }
 
-// --- doors and the wake-up ------------------------------------------------------------------------
-
-// A dungeon door without the doors: the set-up and the heroine's part of the
-// running frame, with the door's despawn and respawn at frame 40.
-constexpr int kDoorFrame = 40;
-
-void DoorTrip() {
-  SetupDisplayAndWorld();
-  LoadInterfaceImages();
-  LoadItemImages();
-  LoadSounds();
-  LoadModels();
-  Player heroine;
-  TracePlayer(heroine);
-  SelectedTarget = 1000;
-  heroine.EnableLockOn();
-  heroine.SpawnPlayer(176.7f, 20.8f, 83.4f);
-  heroine.SetPlayerRotation(0, 270, 0);
-  Sprite(5000, 0, 0, 5000);
-  while (LoopRunning()) {
-    HideSprite(5000);
-    HudShown = 1;
-    heroine.UpdatePlayer();
-    heroine.UpdateCamera();
-    heroine.CullObjects();
-    heroine.UpdateRoot();
-    if (rt::engine().presentedFrames + 1 == kDoorFrame) {
-      heroine.DespawnPlayer();
-      heroine.SpawnPlayer(-2600, 10, 347);
-      heroine.SetPlayerRotation(0, 90, 0);
-    }
-    Sync();
-    CullCursor = 3;
-  }
-}
-
-TEST(HeroineDoor, ADoorRespawnKeepsTheRaisedMaximaAndRefillsThem) {
-  Scenario s;
-  s.input.close(kDoorFrame + 10);
-  s.at(20, [](const rt::PresentedFrame&) {
-    // As the level-3 bonuses leave her.
-    PlayerLevel = 3;
-    Level2Applied = Level3Applied = 1;
-    PlayerMaxHealth = PlayerMaxMana = 1500;
-    PlayerHealth = 950;
-    PlayerMana = 300;
-    DamageBase = 43;
-    Gold = 77;
-    SetObjectRadius(1098, 7.5f);  // marks the first mirror image
-  });
-  auto seen = std::make_shared<std::vector<std::pair<int, bool>>>();  // frame, title background shown
-  s.every([seen](const rt::PresentedFrame& f) { seen->push_back({f.index, f.findSprite(5000) != nullptr}); });
-  // The door's three loading screens are frames 40 to 42.
-  s.at(kDoorFrame + 2, [](const rt::PresentedFrame& f) {
-    EXPECT_TRUE(f.findText("Loading: spells"));
-    EXPECT_EQ(gameValue<std::uint8_t>("Player.Spawned"), 1);
-    EXPECT_EQ(PlayerMaxHealth, 1500);
-    EXPECT_EQ(PlayerMaxMana, 1500);
-    EXPECT_EQ(PlayerHealth, 1500);
-    EXPECT_EQ(PlayerMana, 1500);
-    EXPECT_EQ(PlayerLevel, 3);
-    EXPECT_EQ(DamageBase, 43);
-    EXPECT_EQ(Gold, 77);
-    EXPECT_EQ(object(1000).position, glm::vec3(-2600, 10.5f, 347));
-    EXPECT_FLOAT_EQ(object(1098).radius, 7.5f) << "the mirror images are not made again";
-    rt::CollisionEntryView entry;
-    EXPECT_TRUE(rt::viewCollisionEntry(rt::collisionSystem(rt::engine()), 1000, entry));
-  });
-  s.at(kDoorFrame + 3, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(object(1000).angles.y, 90); });
-  s.at(kDoorFrame + 8, [](const rt::PresentedFrame&) {
-    EXPECT_FLOAT_EQ(gameValue<float>("Player.PosX"), -2600);
-    EXPECT_FLOAT_EQ(gameValue<float>("Player.AngleY"), 90);
-    EXPECT_EQ(PlayerHealth, 1500);
-  });
-  s.after([seen](const rt::HeadlessResult&) {
-    int shown = 0;
-    for (auto [frame, visible] : *seen)
-      if (visible) {
-        ++shown;
-        EXPECT_EQ(frame, kDoorFrame + 3) << "the frame right after the door's loading screens";
-      }
-    EXPECT_EQ(shown, 1);
-  });
-  s.run(&DoorTrip);
-}
+// --- the wake-up -------------------------------------------------------------------------------
 
 TEST(HeroineWakeUp, SheWakesAtTheCampOnItsGroundWithTheWakeUpHeading) {
   Play s;

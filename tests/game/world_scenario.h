@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.h"
+#include "game/flow/game_main.h"
 #include "game/shared/flow_state.h"
 #include "harness.h"
 #include "runtime/collision/collision_system.h"
@@ -79,6 +80,16 @@ class Play {
   };
   std::shared_ptr<State> state_;
 };
+
+// Runs the game until running frame `last` has been seen, without an engine abort.
+inline void runUntil(scenario::Scenario& s, const Play& play, int last) {
+  s.input.close(last + 40);
+  s.after([play, last](const rt::HeadlessResult& r) {
+    EXPECT_FALSE(r.aborted) << r.abortMessage;
+    EXPECT_GE(play.running(), last) << "the scenario ended early";
+  });
+  s.run(&GameMain);
+}
 
 // Holds or releases a key from the next frame on (set after a Sync, before
 // the game reads its input again; the input script touches only its own keys).
