@@ -283,12 +283,18 @@ TEST(HeroineSpawn, TheShieldRidesInPlaceOfTheDaggersAndShowsOnlyAfterTheCooldown
         EXPECT_EQ(object(n).glueTarget, carrier) << n;
         EXPECT_EQ(object(n).glueLimb, 37) << n;
       }
-      if (n != 1025 || !shield) EXPECT_FALSE(object(n).visible) << n;
+      if (n != 1025 || !shield) {
+        EXPECT_FALSE(object(n).visible) << n;
+      }
     }
-    if (shield) EXPECT_EQ(object(1025).visible, *cooldownEnd < static_cast<float>(f.timer)) << "not while casting";
+    if (shield) {
+      EXPECT_EQ(object(1025).visible, *cooldownEnd < static_cast<float>(f.timer)) << "not while casting";
+    }
     for (auto [n, carrier] : {std::pair{1011, 1000}, {1014, 1000}, {1093, 1098}, {1094, 1098}, {1096, 1099},
                               {1097, 1099}}) {
-      if (shield) EXPECT_FALSE(object(n).visible) << n;
+      if (shield) {
+        EXPECT_FALSE(object(n).visible) << n;
+      }
       EXPECT_EQ(object(n).glueTarget, carrier) << n;
       EXPECT_EQ(object(n).glueLimb, 35) << n;
     }
@@ -363,7 +369,9 @@ TEST(HeroineMovement, FootstepsLoopFromTheSecondFrameOfWalkingUntilSheStops) {
     auto has = [](const std::vector<int>& v) { return std::find(v.begin(), v.end(), 21) != v.end(); };
     EXPECT_EQ(has(f.soundsStarted), f.index == 7) << "frame " << f.index;
     EXPECT_EQ(SoundPlaying(21) == 1, f.index >= 7 && f.index < 16) << "frame " << f.index;
-    if (f.index == 16) EXPECT_TRUE(has(f.soundsStopped));
+    if (f.index == 16) {
+      EXPECT_TRUE(has(f.soundsStopped));
+    }
   });
   s.run();
 }
@@ -479,7 +487,9 @@ TEST(HeroineMovement, CooldownAndConversationStopHerWhileGravityGoesOn) {
       EXPECT_FLOAT_EQ(p.angle, 270) << "frame " << f.index;
       EXPECT_FLOAT_EQ(CameraHeight, 10) << "frame " << f.index;
       EXPECT_EQ(JumpUntil, 0) << "frame " << f.index;
-      if (f.index == 24) EXPECT_EQ(MoveAnimFirst, row.walkToggleRuns ? 235 : 300);
+      if (f.index == 24) {
+        EXPECT_EQ(MoveAnimFirst, row.walkToggleRuns ? 235 : 300);
+      }
     });
     s.at(17, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), kBasinHeight + 2); });
     s.at(20, [](const rt::PresentedFrame&) { EXPECT_FLOAT_EQ(gameValue<float>("Player.PosY"), kBasinHeight); });
@@ -497,7 +507,9 @@ TEST(HeroineJump, AFlatJumpRisesTwentyFourFramesAndLandsWithoutHarm) {
   auto heights = std::make_shared<std::vector<float>>();
   s.every([heights](const rt::PresentedFrame& f) {
     if (f.index >= 13) heights->push_back(gameValue<float>("Player.PosY"));
-    if (f.index == 14) EXPECT_EQ(object(1000).anim.first, 190) << "the jump range from its first frame";
+    if (f.index == 14) {
+      EXPECT_EQ(object(1000).anim.first, 190) << "the jump range from its first frame";
+    }
   });
   s.after([heights](const rt::HeadlessResult&) {
     const std::vector<float>& h = *heights;  // h[0] is frame 13, h[k] the jump's k-th frame
@@ -642,7 +654,9 @@ TEST(HeroineGround, SheStandsOnTheTerrainBelowEighteenAndOnItsMeshAbove) {
       EXPECT_GE(y, ground) << "frame " << f.index;
       // On the mesh her probe rests a collision skin above the surface.
       EXPECT_LE(y, ground + 2.5f + 0.02f) << "frame " << f.index;
-      if (row.flag == 10) EXPECT_FLOAT_EQ(y, ground) << "frame " << f.index;
+      if (row.flag == 10) {
+        EXPECT_FLOAT_EQ(y, ground) << "frame " << f.index;
+      }
       EXPECT_FLOAT_EQ(ObjectPositionY(1000), y - row.drawnLower) << "frame " << f.index;
     });
     s.run();
@@ -834,12 +848,17 @@ TEST(HeroineEffects, ARootHoldsHerForItsTimeWithTheVinesShown) {
       EXPECT_NEAR(std::hypot(now.x - last->x, now.z - last->z), held ? 0 : 0.3f, 1e-4) << "frame " << f.index;
       const bool vines = f.index >= kRootFrame + 1 && f.index <= kRootFrame + 66;
       EXPECT_EQ(object(1032).visible, vines) << "frame " << f.index;
-      if (vines && f.index > kRootFrame + 1)
+      if (vines && f.index > kRootFrame + 1) {
         EXPECT_EQ(object(1032).position, modelPosition() - glm::vec3(0, 0.2f, 0)) << "at her feet, frame " << f.index;
-      if (!vines) EXPECT_EQ(object(1032).position, glm::vec3(-1000)) << "frame " << f.index;
+      }
+      if (!vines) {
+        EXPECT_EQ(object(1032).position, glm::vec3(-1000)) << "frame " << f.index;
+      }
     }
     // She still turns while rooted.
-    if (f.index >= 25 && f.index < 34) EXPECT_NEAR(now.angle - last->angle, 3, 1e-3) << "frame " << f.index;
+    if (f.index >= 25 && f.index < 34) {
+      EXPECT_NEAR(now.angle - last->angle, 3, 1e-3) << "frame " << f.index;
+    }
     *last = now;
   });
   s.run();
@@ -887,8 +906,9 @@ TEST(HeroineAnimation, EachStateLoopsItsRangeAtItsSpeed) {
         EXPECT_EQ(a.last, row.last) << "frame " << f.index;
         EXPECT_GE(a.frame, row.first) << "frame " << f.index;
         EXPECT_LE(a.frame, row.last) << "frame " << f.index;
-        if (f.index >= 16 && *frame + row.speed / 100.0f <= row.last)
+        if (f.index >= 16 && *frame + row.speed / 100.0f <= row.last) {
           EXPECT_NEAR(a.frame, *frame + row.speed / 100.0f, 1e-3) << "frame " << f.index;
+        }
       }
       *frame = a.frame;
     });
@@ -986,12 +1006,16 @@ TEST(HeroineCamera, TheFollowCameraEasesBehindHerAndStaysAboveTheGround) {
       EXPECT_NEAR(turnBetween(f.camera.angles.y, std::atan2(d.x, d.z) * 180 / 3.14159265f), 0, 0.05)
           << "frame " << f.index;
     }
-    if (f.index == 63) EXPECT_NEAR(glm::distance(now, glm::vec3(p.x - 12, p.y + 10, p.z)), 0, 0.01);
+    if (f.index == 63) {
+      EXPECT_NEAR(glm::distance(now, glm::vec3(p.x - 12, p.y + 10, p.z)), 0, 0.01);
+    }
     if (f.index >= 9) {
       EXPECT_GE(now.y, CameraGroundHeight + 2 - 1e-4) << "frame " << f.index;
       EXPECT_FLOAT_EQ(CameraGroundHeight, GetTerrainGroundHeight(1, camera->x, camera->z)) << "frame " << f.index;
     }
-    if (f.index >= 104) EXPECT_FLOAT_EQ(now.y, kMeadowHeight + 2) << "held 2 above the ground, frame " << f.index;
+    if (f.index >= 104) {
+      EXPECT_FLOAT_EQ(now.y, kMeadowHeight + 2) << "held 2 above the ground, frame " << f.index;
+    }
     *camera = now;
   });
   s.run();

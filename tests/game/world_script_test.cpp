@@ -244,7 +244,9 @@ TEST(WorldScript, TheAmbushWallBlocksTheHeroineFromTheFrameItIsPlaced) {
     startWalk(f);
   });
   play.each([side](int running, const rt::PresentedFrame&) {
-    if (running > 64 && running <= 160) EXPECT_GT(side(), 1.5f) << "running frame " << running;
+    if (running > 64 && running <= 160) {
+      EXPECT_GT(side(), 1.5f) << "running frame " << running;
+    }
   });
   play.at(160, [](const rt::PresentedFrame&) {
     EXPECT_GT(ObjectPositionX(1000), 171) << "she moved, sliding along the wall";
