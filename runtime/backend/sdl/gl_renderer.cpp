@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <limits>
 
 #include "runtime/core/engine_state.h"
 #include "runtime/core/pictures.h"
@@ -164,6 +165,76 @@ GLuint link(const char* vertex, const char* fragment, std::string* error) {
 
 glm::vec3 rgbOf(int colour) {
   return glm::vec3((colour >> 16) & 255, (colour >> 8) & 255, colour & 255) / 255.0f;
+}
+
+// Meshes of at least this many triangles are drawn in chunks of about
+// kChunkTriangles, each left out when it lies outside the view.
+constexpr int kChunkedFrom = 8192;
+constexpr int kChunkTriangles = 1024;
+
+// Whether any of a box (given in the space that `clip` takes to clip space)
+// may lie inside the view volume, the camera's far range included: false only
+// when all eight corners lie beyond one of its six planes.
+bool boxInView(const glm::mat4& clip, const glm::vec3& lo, const glm::vec3& hi) {
+  glm::vec4 c[8];
+  for (int i = 0; i < 8; ++i)
+    c[i] = clip * glm::vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1);
+  for (int axis = 0; axis < 3; ++axis) {
+    bool allBelow = true, allAbove = true;
+    for (const glm::vec4& p : c) {
+      allBelow = allBelow && p[axis] < -p.w;
+      allAbove = allAbove && p[axis] > p.w;
+    }
+    if (allBelow || allAbove) return false;
+  }
+  return true;
+}
+
+// Sorts a large mesh's triangles into square chunks over its two widest axes
+// (for the terrain, a grid of patches of the map), keeping their order within
+// each chunk, and appends them to `out` with the chunks that hold them.
+void chunkTriangles(const std::vector<Vertex>& vertices, const std::uint32_t* indices, int count, glm::vec3 lo,
+                    glm::vec3 hi, std::vector<std::uint32_t>& out, std::vector<GlRenderer::Chunk>& chunks) {
+  const int triangles = count / 3;
+  const glm::vec3 size = hi - lo;
+  int a = 0, b = 1;  // the two widest axes
+  if (size.z > size[a] && size[a] <= size[b]) a = 2;
+  else if (size.z > size[b]) b = 2;
+  const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(triangles) / kChunkTriangles))));
+  auto cellOf = [&](int t) {
+    const glm::vec3 centre = (vertices[indices[3 * t]].position + vertices[indices[3 * t + 1]].position +
+                              vertices[indices[3 * t + 2]].position) / 3.0f;
+    auto along = [&](int axis) {
+      const float f = size[axis] > 0 ? (centre[axis] - lo[axis]) / size[axis] : 0;
+      // Written so that NaN lands in the first cell.
+      return f > 0 ? std::min(side - 1, static_cast<int>(f * static_cast<float>(side))) : 0;
+    };
+    return along(b) * side + along(a);
+  };
+  std::vector<int> cell(static_cast<std::size_t>(triangles));
+  std::vector<int> start(static_cast<std::size_t>(side) * side + 1, 0);
+  for (int t = 0; t < triangles; ++t) ++start[static_cast<std::size_t>(cell[t] = cellOf(t)) + 1];
+  for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  const std::size_t base = out.size();
+  out.resize(base + static_cast<std::size_t>(triangles) * 3);
+  std::vector<int> next(start.begin(), start.end() - 1);
+  for (int t = 0; t < triangles; ++t) {
+    const std::size_t at = base + static_cast<std::size_t>(next[cell[t]]++) * 3;
+    for (int k = 0; k < 3; ++k) out[at + k] = indices[3 * t + k];
+  }
+  for (std::size_t c = 0; c + 1 < start.size(); ++c) {
+    if (start[c] == start[c + 1]) continue;
+    GlRenderer::Chunk chunk;
+    chunk.first = base + static_cast<std::size_t>(start[c]) * 3;
+    chunk.count = (start[c + 1] - start[c]) * 3;
+    chunk.lo = glm::vec3(std::numeric_limits<float>::max());
+    chunk.hi = glm::vec3(-std::numeric_limits<float>::max());
+    for (std::size_t i = chunk.first; i < chunk.first + static_cast<std::size_t>(chunk.count); ++i) {
+      chunk.lo = glm::min(chunk.lo, vertices[out[i]].position);
+      chunk.hi = glm::max(chunk.hi, vertices[out[i]].position);
+    }
+    chunks.push_back(chunk);
+  }
 }
 
 const void* pictureData(const media::Picture& p) {
@@ -378,8 +449,17 @@ GlRenderer::GpuModel* GlRenderer::gpuModel(const std::shared_ptr<const Model>& m
       r.first = indices.size();
       r.baseVertex = static_cast<int>(vertices.size());
       r.count = static_cast<int>(m.indices.size() - m.indices.size() % 3);
+      r.lo = glm::vec3(std::numeric_limits<float>::max());
+      r.hi = glm::vec3(-std::numeric_limits<float>::max());
+      for (const Vertex& v : m.vertices) {
+        r.lo = glm::min(r.lo, v.position);
+        r.hi = glm::max(r.hi, v.position);
+      }
       vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
-      indices.insert(indices.end(), m.indices.begin(), m.indices.begin() + r.count);
+      if (r.count / 3 >= kChunkedFrom)
+        chunkTriangles(m.vertices, m.indices.data(), r.count, r.lo, r.hi, indices, r.chunks);
+      else
+        indices.insert(indices.end(), m.indices.begin(), m.indices.begin() + r.count);
     }
     g.meshes.push_back(r);
   }
@@ -475,6 +555,8 @@ void GlRenderer::drawObject(const Engine& e, const Object& o, const glm::mat4& w
     // A zero scale flattens the object to nothing: it is simply not drawn.
     const float det = glm::determinant(linear);
     if (!(std::fabs(det) > 1e-12f)) continue;
+    const glm::mat4 clip = viewProj_ * m;
+    if (culling_ && !boxInView(clip, r.lo, r.hi)) continue;
     const glm::mat3 normal = glm::transpose(glm::inverse(linear));
     // Models are wound clockwise seen from outside; a mirroring transform turns that round.
     if (ghostMode >= 0) glFrontFace(det > 0 ? GL_CW : GL_CCW);
@@ -489,18 +571,39 @@ void GlRenderer::drawObject(const Engine& e, const Object& o, const glm::mat4& w
     glUniform4fv(su_.colour, 1, &mesh.colour[0]);
     glUniformMatrix4fv(su_.model, 1, GL_FALSE, &m[0][0]);
     glUniformMatrix3fv(su_.normal, 1, GL_FALSE, &normal[0][0]);
-    glDrawElementsBaseVertex(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
-                             reinterpret_cast<void*>(r.first * sizeof(std::uint32_t)), r.baseVertex);
-    triangles_ += r.count / 3;
+    if (!culling_ || r.chunks.empty()) {
+      drawRange(r.first, r.count, r.baseVertex);
+      continue;
+    }
+    // The chunks in view; neighbours in the index buffer go in one call.
+    std::size_t runFirst = 0;
+    int runCount = 0;
+    for (const Chunk& c : r.chunks) {
+      if (!boxInView(clip, c.lo, c.hi)) continue;
+      if (runCount > 0 && runFirst + static_cast<std::size_t>(runCount) == c.first) {
+        runCount += c.count;
+        continue;
+      }
+      if (runCount > 0) drawRange(runFirst, runCount, r.baseVertex);
+      runFirst = c.first;
+      runCount = c.count;
+    }
+    if (runCount > 0) drawRange(runFirst, runCount, r.baseVertex);
   }
   glBindVertexArray(0);
 }
 
+void GlRenderer::drawRange(std::size_t first, int count, int baseVertex) {
+  glDrawElementsBaseVertex(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(std::uint32_t)),
+                           baseVertex);
+  triangles_ += count / 3;
+}
+
 void GlRenderer::drawScene(const Engine& e, float aspect) {
   const glm::mat4 view = viewMatrix(e.camera);
-  const glm::mat4 viewProj = projectionMatrix(e.camera, aspect) * view;
+  viewProj_ = projectionMatrix(e.camera, aspect) * view;
   glUseProgram(sceneProgram_);
-  glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+  glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, &viewProj_[0][0]);
   glUniform3fv(su_.eye, 1, &e.camera.position[0]);
   glUniform1f(su_.ambient, static_cast<float>(e.scene.ambientPercent) / 100.0f);
 

@@ -42,8 +42,20 @@ class GlRenderer {
 
   int trianglesLastFrame() const { return triangles_; }
 
+  // Whether meshes and chunks outside the view are left out (on unless a test
+  // compares the picture without it).
+  void setCulling(bool on) { culling_ = on; }
+
   // Text pictures kept on the card (for tests).
   std::size_t cachedTexts() const { return texts_.size(); }
+
+  // A run of a mesh's triangles that lie together, with its bounds in the
+  // mesh's own space, so that it can be left out when the camera cannot see it.
+  struct Chunk {
+    int count = 0;
+    std::size_t first = 0;
+    glm::vec3 lo{0}, hi{0};
+  };
 
  private:
   struct Texture {
@@ -65,6 +77,8 @@ class GlRenderer {
     int count = 0;         // indices
     std::size_t first = 0; // first index
     int baseVertex = 0;
+    glm::vec3 lo{0}, hi{0};     // bounds of the mesh's vertices
+    std::vector<Chunk> chunks;  // large meshes only (the terrain); empty: drawn whole
   };
   struct GpuModel {
     std::weak_ptr<const Model> owner;
@@ -88,6 +102,7 @@ class GlRenderer {
   GpuModel* gpuModel(const std::shared_ptr<const Model>& model);
   unsigned sampler(int addressMode, int mipMode);
   void drawObject(const Engine& e, const Object& o, const glm::mat4& world, int ghostMode);
+  void drawRange(std::size_t first, int count, int baseVertex);
   void drawScene(const Engine& e, float aspect);
   void drawQuad(const Texture& t, int x, int y, int w, int h, float alpha, bool exact);
   void drawSprites(const Engine& e, const std::vector<SpriteItem>& items);
@@ -107,6 +122,8 @@ class GlRenderer {
   Fonts fonts_;
   std::uint64_t frameNo_ = 0;
   int triangles_ = 0;
+  bool culling_ = true;
+  glm::mat4 viewProj_{1};
   int screenW_ = 0, screenH_ = 0;
   std::vector<glm::mat4> pose_;
 
