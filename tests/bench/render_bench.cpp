@@ -10,7 +10,10 @@
 // BM_Game and BM_GameVillageFrame measure the game itself, GameMain in the
 // window build: launch to its title menu, a click on Play, then the whole
 // running frame (logic and drawing, no frame limit) at the spawn and in the
-// village. Each runs GameMain once, in a child process of its own.
+// village. Each runs GameMain once, in a child process of its own. The
+// village's last timed picture is saved as bench_village.png in the build
+// folder. SDL's offscreen driver is the default; under Xvfb with
+// SDL_VIDEODRIVER=x11 every frame also goes to a real window.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -313,24 +316,30 @@ void reportFrames(benchmark::State& state, const GameFigures& f) {
   state.counters["triangles"] = f.triangles;
 }
 
-// The game from launch: the title menu, then the running frames at the spawn.
-void BM_Game(benchmark::State& state) {
+// Runs `run` in a child as the benchmark's one iteration and reports its frames.
+GameFigures gameBenchmark(benchmark::State& state, const std::function<void(GameFigures&)>& run) {
+  GameFigures figures;
   if (!haveAssets()) {
     state.SkipWithError("no stand-in assets in the build folder");
     for (auto _ : state) {
     }
-    return;
+    return figures;
   }
-  GameFigures figures;
   for (auto _ : state) {
-    figures = runGameInChild([](GameFigures& f) {
-      const Clock::time_point launch = Clock::now();
-      FrameTimer timer{150, 300, {}};
-      playGame(f, launch, [&](int n, const rt::PresentedFrame&) { return timer.frame(n, f); });
-    });
+    figures = runGameInChild(run);
     state.SetIterationTime(figures.frameMs / 1000);
   }
   reportFrames(state, figures);
+  return figures;
+}
+
+// The game from launch: the title menu, then the running frames at the spawn.
+void BM_Game(benchmark::State& state) {
+  const GameFigures figures = gameBenchmark(state, [](GameFigures& f) {
+    const Clock::time_point launch = Clock::now();
+    FrameTimer timer{150, 300, {}};
+    playGame(f, launch, [&](int n, const rt::PresentedFrame&) { return timer.frame(n, f); });
+  });
   state.counters["launch_to_title_ms"] = figures.titleMs;
 }
 BENCHMARK(BM_Game)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -338,58 +347,44 @@ BENCHMARK(BM_Game)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond
 // The heaviest view of the forest: the heroine in the outpost village once it
 // has risen, looking north-west toward Rothgar's clearing, with the boss scene
 // placed (Sir Rothwell's second journal entry set, as the story would) and
-// the lizards of the west and the boss scene's creatures about.
+// three lizards of the west in view.
 void BM_GameVillageFrame(benchmark::State& state) {
-  if (!haveAssets()) {
-    state.SkipWithError("no stand-in assets in the build folder");
-    for (auto _ : state) {
-    }
-    return;
-  }
-  GameFigures figures;
-  for (auto _ : state) {
-    figures = runGameInChild([](GameFigures& f) {
-      constexpr float kStandX = 470, kStandZ = 560;  // in the village, by its west wall
-      constexpr float kLookX = 153, kLookZ = 669;    // the Assailant at Rothgar's clearing
-      // The camera follows from behind, along (sin, cos) of her heading, looking
-      // back at her; turned 15 degrees north of the clearing, the lizards of
-      // the west are in view as well (the game hides those it cannot see).
-      const float heading = std::atan2(kStandX - kLookX, kStandZ - kLookZ) * 180 / 3.14159265f + 15;
-      FrameTimer timer{0, 300, {}};
-      int villageDoneAt = 0;
-      playGame(f, Clock::now(), [&](int n, const rt::PresentedFrame&) {
-        if (n == 1) gameValue<int>("JournalEntryTwoState") = 1;
-        // She is held there: the creatures' blows would push her about.
-        const float ground = GetTerrainGroundHeight(1, kStandX, kStandZ);
-        gameValue<float>("Player.PosX") = kStandX;
-        gameValue<float>("Player.PosY") = ground;
-        gameValue<float>("Player.PosZ") = kStandZ;
-        gameValue<float>("Player.AngleY") = heading;
-        PositionObject(1000, kStandX, ground, kStandZ);
-        // The village is whole at stage 9; llvmpipe compiles its shader variants over the next frames.
-        if (!villageDoneAt && gameValue<int>("GameStage") == 9 && gameValue<int>("BossSceneSpawned") == 1)
-          villageDoneAt = n;
-        if (!villageDoneAt) return true;
-        if (!timer.from) timer.from = villageDoneAt + 150;
-        if (f.done) return false;  // the frame after the timed ones, saved as a picture
-        if (timer.frame(n, f)) return true;
-        rt::Engine& e = rt::engine();
-        int inView = 0;
-        for (int c = 501; c < 600; ++c)
-          if (const rt::Object* o = e.objects.find(c); o && o->visible)
-            inView += rt::projectToScreen(e.camera, 1024, 768, o->position).inView ? 1 : 0;
-        for (int c = 501; c < 600; ++c)
-          if (const rt::Object* o = e.objects.find(c)) std::fprintf(stderr, "DBG %d vis %d at %.0f %.0f %.0f\n", c, o->visible, o->position.x, o->position.y, o->position.z);
-        std::fprintf(stderr, "DBG cam %.0f %.0f %.0f ang %.0f %.0f\n", e.camera.position.x, e.camera.position.y, e.camera.position.z, e.camera.angles.x, e.camera.angles.y);
-        f.creaturesInView = inView;
-        saveNextFrame("bench_village.png");
-        f.done = true;
-        return true;
-      });
+  const GameFigures figures = gameBenchmark(state, [](GameFigures& f) {
+    constexpr float kStandX = 470, kStandZ = 560;  // in the village, by its west wall
+    constexpr float kLookX = 153, kLookZ = 669;    // the Assailant at Rothgar's clearing
+    // The camera follows from behind, along (sin, cos) of her heading, looking
+    // back at her; turned 15 degrees north of the clearing, the lizards of
+    // the west are in view as well (the game hides those it cannot see).
+    const float heading = std::atan2(kStandX - kLookX, kStandZ - kLookZ) * 180 / 3.14159265f + 15;
+    FrameTimer timer{0, 300, {}};
+    int villageDoneAt = 0;
+    playGame(f, Clock::now(), [&](int n, const rt::PresentedFrame&) {
+      if (n == 1) gameValue<int>("JournalEntryTwoState") = 1;
+      // She is held there: the creatures' blows would push her about.
+      const float ground = GetTerrainGroundHeight(1, kStandX, kStandZ);
+      gameValue<float>("Player.PosX") = kStandX;
+      gameValue<float>("Player.PosY") = ground;
+      gameValue<float>("Player.PosZ") = kStandZ;
+      gameValue<float>("Player.AngleY") = heading;
+      PositionObject(1000, kStandX, ground, kStandZ);
+      // The village is whole at stage 9; llvmpipe compiles its shader variants over the next frames.
+      if (!villageDoneAt && gameValue<int>("GameStage") == 9 && gameValue<int>("BossSceneSpawned") == 1)
+        villageDoneAt = n;
+      if (!villageDoneAt) return true;
+      if (!timer.from) timer.from = villageDoneAt + 150;
+      if (f.done) return false;  // the frame after the timed ones, saved as a picture
+      if (timer.frame(n, f)) return true;
+      rt::Engine& e = rt::engine();
+      int inView = 0;
+      for (int c = 501; c < 600; ++c)
+        if (const rt::Object* o = e.objects.find(c); o && o->visible)
+          inView += rt::projectToScreen(e.camera, 1024, 768, o->position).inView ? 1 : 0;
+      f.creaturesInView = inView;
+      saveNextFrame("bench_village.png");
+      f.done = true;
+      return true;
     });
-    state.SetIterationTime(figures.frameMs / 1000);
-  }
-  reportFrames(state, figures);
+  });
   state.counters["creatures_in_view"] = figures.creaturesInView;
 }
 BENCHMARK(BM_GameVillageFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
