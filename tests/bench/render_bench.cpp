@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -217,6 +218,7 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 struct GameFigures {
   double titleMs = 0;
   double frameMs = 0;  // mean over the timed frames, the whole frame (logic and drawing)
+  double cpuMs = 0;    // CPU time of all threads per timed frame: the work, whatever else the machine runs
   double triangles = 0;  // mean of Statistic(1) over the timed frames
   double creaturesInView = 0;  // at the last timed frame
   bool done = false;  // the timed frames are over
@@ -297,13 +299,24 @@ void playGame(GameFigures& figures, Clock::time_point launch,
 struct FrameTimer {
   int from, timed;
   Clock::time_point start;
+  double startCpuMs = 0;
   double triangles = 0;
+  // The process's CPU time, all threads (Mesa's rasterizer threads too).
+  static double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  }
   // False once the timed frames are over (the figures are then filled in).
   bool frame(int runningFrame, GameFigures& figures) {
-    if (runningFrame == from) start = Clock::now();
+    if (runningFrame == from) {
+      start = Clock::now();
+      startCpuMs = cpuMs();
+    }
     if (runningFrame > from) triangles += Statistic(1);
     if (runningFrame < from + timed) return true;
     figures.frameMs = msBetween(start, Clock::now()) / timed;
+    figures.cpuMs = (cpuMs() - startCpuMs) / timed;
     figures.triangles = triangles / timed;
     return false;
   }
@@ -313,6 +326,7 @@ void reportFrames(benchmark::State& state, const GameFigures& f) {
   if (!(f.frameMs > 0)) state.SkipWithError("the game did not reach its timed frames");
   state.counters["fps"] = f.frameMs > 0 ? 1000 / f.frameMs : 0;
   state.counters["ms_per_frame"] = f.frameMs;
+  state.counters["cpu_ms_per_frame"] = f.cpuMs;
   state.counters["triangles"] = f.triangles;
 }
 
