@@ -207,8 +207,10 @@ glm::vec3 rgbOf(int colour) {
   return glm::vec3((colour >> 16) & 255, (colour >> 8) & 255, colour & 255) / 255.0f;
 }
 
-// Meshes of at least this many triangles are drawn in chunks of about
-// kChunkTriangles, each left out when it lies outside the view.
+// The terrain's meshes of at least this many triangles are drawn in chunks
+// of about kChunkTriangles, each left out when it lies outside the view. Only
+// the terrain's: splitting a model's mesh would change the order in which its
+// triangles blend when it is ghosted, or which of two at one depth shows.
 constexpr int kChunkedFrom = 8192;
 constexpr int kChunkTriangles = 1024;
 
@@ -480,7 +482,7 @@ const GlRenderer::Texture* GlRenderer::fileTexture(const Engine& e, const std::s
   return t.tex.id ? &t.tex : nullptr;
 }
 
-GlRenderer::GpuModel* GlRenderer::gpuModel(const std::shared_ptr<const Model>& model) {
+GlRenderer::GpuModel* GlRenderer::gpuModel(const std::shared_ptr<const Model>& model, bool terrain) {
   auto it = models_.find(model.get());
   if (it != models_.end()) {
     if (it->second.owner.lock() == model) return &it->second;
@@ -511,7 +513,7 @@ GlRenderer::GpuModel* GlRenderer::gpuModel(const std::shared_ptr<const Model>& m
         r.hi = glm::max(r.hi, v.position);
       }
       vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
-      if (r.count / 3 >= kChunkedFrom)
+      if (terrain && r.count / 3 >= kChunkedFrom)
         chunkTriangles(m.vertices, m.indices.data(), r.count, r.lo, r.hi, indices, r.chunks);
       else
         indices.insert(indices.end(), m.indices.begin(), m.indices.begin() + r.count);
@@ -653,7 +655,7 @@ unsigned GlRenderer::lightsReaching(const glm::mat4& model, const glm::vec3& lo,
 }
 
 void GlRenderer::drawObject(const Engine& e, const Object& o, const glm::mat4& world, int ghostMode) {
-  GpuModel* g = gpuModel(o.model);
+  GpuModel* g = gpuModel(o.model, o.kind == ObjectKind::Terrain);
   if (!g->vao) return;
   const Model& model = *o.model;
   model.pose(o.anim.frame, pose_);

@@ -81,7 +81,7 @@ class GlRenderer {
     std::size_t first = 0; // first index
     int baseVertex = 0;
     glm::vec3 lo{0}, hi{0};     // bounds of the mesh's vertices
-    std::vector<Chunk> chunks;  // large meshes only (the terrain); empty: drawn whole
+    std::vector<Chunk> chunks;  // the terrain's large meshes only; empty: drawn whole
   };
   struct GpuModel {
     std::weak_ptr<const Model> owner;
@@ -102,7 +102,8 @@ class GlRenderer {
   void release(Texture& t);
   const Texture* imageTexture(const Engine& e, int image, bool mipmaps);
   const Texture* fileTexture(const Engine& e, const std::string& file);
-  GpuModel* gpuModel(const std::shared_ptr<const Model>& model);
+  // The model on the card, uploaded on first use (a terrain's in chunks).
+  GpuModel* gpuModel(const std::shared_ptr<const Model>& model, bool terrain);
   unsigned sampler(int addressMode, int mipMode);
   void drawObject(const Engine& e, const Object& o, const glm::mat4& world, int ghostMode);
   void drawRange(std::size_t first, int count, int baseVertex);
