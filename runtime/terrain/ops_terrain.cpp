@@ -134,7 +134,8 @@ void BuildTerrain(int terrain) {
   refreshLook(terrain, *t);
 }
 
-// Headless there is nothing to cull; the renderer draws the whole grid.
+// Nothing is left to do here: the window renderer culls the terrain's chunks
+// against each frame's own camera as it draws, and headless nothing is drawn.
 void UpdateTerrain() {}
 
 float GetTerrainGroundHeight(int terrain, float x, float z) {

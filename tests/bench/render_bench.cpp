@@ -7,18 +7,25 @@
 // The scene comes from the stand-in assets in the build folder when they are
 // there (otherwise from pictures and a height map made here).
 //
-// BM_Game measures the game itself: GameMain from launch to its title menu,
-// then a click on Play and the running frames. The game's globals start
-// fresh once per process, so it runs one iteration, once.
+// BM_Game and BM_GameVillageFrame measure the game itself, GameMain in the
+// window build: launch to its title menu, a click on Play, then the whole
+// running frame (logic and drawing, no frame limit) at the spawn and in the
+// village. Each runs GameMain once, in a child process of its own. The
+// village's last timed picture is saved as bench_village.png in the build
+// folder. SDL's offscreen driver is the default; under Xvfb with
+// SDL_VIDEODRIVER=x11 every frame also goes to a real window.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +33,7 @@
 #include "game/flow/game_main.h"
 #include "runtime/backend/sdl/sdl_backend.h"
 #include "runtime/core/engine_state.h"
+#include "runtime/scene/projection.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
@@ -205,54 +213,195 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-void BM_Game(benchmark::State& state) {
-  static bool ran = false;
-  if (ran || !haveAssets()) {
-    state.SkipWithError(ran ? "GameMain runs once per process" : "no stand-in assets in the build folder");
+// The game's globals start fresh once per process: each run of GameMain
+// goes in a child of its own, which sends its figures back through a pipe.
+struct GameFigures {
+  double titleMs = 0;
+  double frameMs = 0;  // mean over the timed frames, the whole frame (logic and drawing)
+  double cpuMs = 0;    // CPU time of all threads per timed frame: the work, whatever else the machine runs
+  double triangles = 0;  // mean of Statistic(1) over the timed frames
+  double creaturesInView = 0;  // at the last timed frame
+  bool done = false;  // the timed frames are over
+};
+
+// Saves the next presented picture in the build folder, to see what was measured.
+void saveNextFrame(const std::string& file) {
+  auto* backend = static_cast<rt::SdlBackend*>(rt::engine().backend.get());
+  backend->onCapture = [backend, file](const rt::FrameCapture& c) {
+    stbi_write_png(file.c_str(), c.width, c.height, 4, c.rgba.data(), c.width * 4);
+    backend->onCapture = nullptr;
+  };
+}
+
+GameFigures runGameInChild(const std::function<void(GameFigures&)>& run) {
+  GameFigures figures;
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return figures;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeEnds[0]);
+    GameFigures mine;
+    run(mine);
+    const ssize_t written = write(pipeEnds[1], &mine, sizeof mine);
+    _exit(written == static_cast<ssize_t>(sizeof mine) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  if (pid > 0) {
+    if (read(pipeEnds[0], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) figures = {};
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  close(pipeEnds[0]);
+  return figures;
+}
+
+// A game value registered for the trace, to steer the run as the scenarios do.
+template <class T>
+T& gameValue(const std::string& name) {
+  const rt::TraceEntry& entry = rt::engine().traceValues.at(name);
+  return *const_cast<T*>(static_cast<const T*>(entry.data));
+}
+
+using Clock = std::chrono::steady_clock;
+double msBetween(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// Starts the game in the window build and clicks Play as a player would;
+// `running(n, frame)` is then called after each running frame's Sync (1 the
+// first) until it asks to stop.
+void playGame(GameFigures& figures, Clock::time_point launch,
+              const std::function<bool(int runningFrame, const rt::PresentedFrame&)>& running) {
+  startWindowEngine();
+  rt::Engine& e = rt::engine();
+  e.inputScript = [&e](int frame, rt::InputState& in) {
+    if (const rt::SpriteState* play = e.sprites.find(5001); play && frame >= 5) {
+      in.mouseX = play->x + 45;
+      in.mouseY = play->y + 12;
+    }
+    in.buttons = frame >= 8 && frame < 11 ? 1 : 0;
+  };
+  int firstRunning = 0;
+  e.frameObservers.push_back([&](const rt::PresentedFrame& f) {
+    if (f.index == 1) figures.titleMs = msBetween(launch, Clock::now());
+    const bool covered = f.findPasted(5000) || f.findSprite(5000) || f.findSprite(5003) || f.findPasted(5003);
+    if (!covered && !firstRunning && f.index > 3) firstRunning = f.index;
+    if (firstRunning && !running(f.index - firstRunning + 1, f)) e.input.closeRequested = true;
+    if (f.index > 20000) e.input.closeRequested = true;
+  });
+  GameMain();
+  rt::stopEngine();
+}
+
+// Times `timed` frames from the running frame `from` on.
+struct FrameTimer {
+  int from, timed;
+  Clock::time_point start;
+  double startCpuMs = 0;
+  double triangles = 0;
+  // The process's CPU time, all threads (Mesa's rasterizer threads too).
+  static double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  }
+  // False once the timed frames are over (the figures are then filled in).
+  bool frame(int runningFrame, GameFigures& figures) {
+    if (runningFrame == from) {
+      start = Clock::now();
+      startCpuMs = cpuMs();
+    }
+    if (runningFrame > from) triangles += Statistic(1);
+    if (runningFrame < from + timed) return true;
+    figures.frameMs = msBetween(start, Clock::now()) / timed;
+    figures.cpuMs = (cpuMs() - startCpuMs) / timed;
+    figures.triangles = triangles / timed;
+    return false;
+  }
+};
+
+void reportFrames(benchmark::State& state, const GameFigures& f) {
+  if (!(f.frameMs > 0)) state.SkipWithError("the game did not reach its timed frames");
+  state.counters["fps"] = f.frameMs > 0 ? 1000 / f.frameMs : 0;
+  state.counters["ms_per_frame"] = f.frameMs;
+  state.counters["cpu_ms_per_frame"] = f.cpuMs;
+  state.counters["triangles"] = f.triangles;
+}
+
+// Runs `run` in a child as the benchmark's one iteration and reports its frames.
+GameFigures gameBenchmark(benchmark::State& state, const std::function<void(GameFigures&)>& run) {
+  GameFigures figures;
+  if (!haveAssets()) {
+    state.SkipWithError("no stand-in assets in the build folder");
     for (auto _ : state) {
     }
-    return;
+    return figures;
   }
-  ran = true;
-  using Clock = std::chrono::steady_clock;
-  auto ms = [](Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::milli>(b - a).count();
-  };
-  constexpr int kWarmUp = 150, kTimed = 300;
-  double titleMs = 0, runningMs = 0;
   for (auto _ : state) {
-    const Clock::time_point launch = Clock::now();
-    startWindowEngine();
-    rt::Engine& e = rt::engine();
-    // Onto the Play button and a click, as a player would.
-    e.inputScript = [&e](int frame, rt::InputState& in) {
-      if (const rt::SpriteState* play = e.sprites.find(5001); play && frame >= 5) {
-        in.mouseX = play->x + 45;
-        in.mouseY = play->y + 12;
-      }
-      in.buttons = frame >= 8 && frame < 11 ? 1 : 0;
-    };
-    int firstRunning = 0;
-    Clock::time_point timedFrom;
-    e.frameObservers.push_back([&](const rt::PresentedFrame& f) {
-      if (f.index == 1) titleMs = ms(launch, Clock::now());
-      const bool covered = f.findPasted(5000) || f.findSprite(5000) || f.findSprite(5003) || f.findPasted(5003);
-      if (!covered && !firstRunning && f.index > 3) firstRunning = f.index;
-      if (firstRunning && f.index == firstRunning + kWarmUp) timedFrom = Clock::now();
-      if (firstRunning && f.index == firstRunning + kWarmUp + kTimed) {
-        runningMs = ms(timedFrom, Clock::now()) / kTimed;
-        e.input.closeRequested = true;
-      }
-      if (f.index > 5000) e.input.closeRequested = true;
-    });
-    GameMain();
-    rt::stopEngine();
-    state.SetIterationTime(runningMs / 1000);
+    figures = runGameInChild(run);
+    state.SetIterationTime(figures.frameMs / 1000);
   }
-  state.counters["launch_to_title_ms"] = titleMs;
-  state.counters["running_fps"] = runningMs > 0 ? 1000 / runningMs : 0;
+  reportFrames(state, figures);
+  return figures;
+}
+
+// The game from launch: the title menu, then the running frames at the spawn.
+void BM_Game(benchmark::State& state) {
+  const GameFigures figures = gameBenchmark(state, [](GameFigures& f) {
+    const Clock::time_point launch = Clock::now();
+    FrameTimer timer{150, 300, {}};
+    playGame(f, launch, [&](int n, const rt::PresentedFrame&) { return timer.frame(n, f); });
+  });
+  state.counters["launch_to_title_ms"] = figures.titleMs;
 }
 BENCHMARK(BM_Game)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The heaviest view of the forest: the heroine in the outpost village once it
+// has risen, looking north-west toward Rothgar's clearing, with the boss scene
+// placed (Sir Rothwell's second journal entry set, as the story would) and
+// three lizards of the west in view.
+void BM_GameVillageFrame(benchmark::State& state) {
+  const GameFigures figures = gameBenchmark(state, [](GameFigures& f) {
+    constexpr float kStandX = 470, kStandZ = 560;  // in the village, by its west wall
+    constexpr float kLookX = 153, kLookZ = 669;    // the Assailant at Rothgar's clearing
+    // The camera follows from behind, along (sin, cos) of her heading, looking
+    // back at her; turned 15 degrees north of the clearing, the lizards of
+    // the west are in view as well (the game hides those it cannot see).
+    const float heading = std::atan2(kStandX - kLookX, kStandZ - kLookZ) * 180 / 3.14159265f + 15;
+    FrameTimer timer{0, 300, {}};
+    int villageDoneAt = 0;
+    playGame(f, Clock::now(), [&](int n, const rt::PresentedFrame&) {
+      if (n == 1) gameValue<int>("JournalEntryTwoState") = 1;
+      // She is held there: the creatures' blows would push her about.
+      const float ground = GetTerrainGroundHeight(1, kStandX, kStandZ);
+      gameValue<float>("Player.PosX") = kStandX;
+      gameValue<float>("Player.PosY") = ground;
+      gameValue<float>("Player.PosZ") = kStandZ;
+      gameValue<float>("Player.AngleY") = heading;
+      PositionObject(1000, kStandX, ground, kStandZ);
+      // The village is whole at stage 9; llvmpipe compiles its shader variants over the next frames.
+      if (!villageDoneAt && gameValue<int>("GameStage") == 9 && gameValue<int>("BossSceneSpawned") == 1)
+        villageDoneAt = n;
+      if (!villageDoneAt) return true;
+      if (!timer.from) timer.from = villageDoneAt + 150;
+      if (f.done) return false;  // the frame after the timed ones, saved as a picture
+      if (timer.frame(n, f)) return true;
+      rt::Engine& e = rt::engine();
+      int inView = 0;
+      for (int c = 501; c < 600; ++c)
+        if (const rt::Object* o = e.objects.find(c); o && o->visible)
+          inView += rt::projectToScreen(e.camera, 1024, 768, o->position).inView ? 1 : 0;
+      f.creaturesInView = inView;
+      saveNextFrame("bench_village.png");
+      f.done = true;
+      return true;
+    });
+  });
+  state.counters["creatures_in_view"] = figures.creaturesInView;
+}
+BENCHMARK(BM_GameVillageFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The benchmarks run from the build folder, where the stand-in assets are.
 [[maybe_unused]] const bool inBuildFolder = [] { return chdir(VALDREN_BUILD_DIR) == 0; }();

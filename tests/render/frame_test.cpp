@@ -170,3 +170,34 @@ TEST(RenderFrame, FontsFromFamilyNames) {
   EXPECT_NEAR(large.width, 2 * small.width, 4);
   EXPECT_FALSE(fonts.render("Elephant", 16, 0xFFFFFF, "", small)) << "nothing to draw";
 }
+
+// Under an opaque picture over the whole screen (the title menu, the loading
+// screens) the scene is not drawn at all; a transparent texel, a sprite
+// alpha below 255 or a gap at the edge lets it show, so it is drawn.
+TEST(RenderFrame, NoSceneUnderAnOpaquePictureOverTheWholeScreen) {
+  RenderRig rig;
+  PositionCamera(0, 0, -10);
+  PointCamera(0, 0, 0);
+  MakeObjectBox(1, 4, 4, 4);
+  SetObjectLight(1, 0);
+  const Colour blue{30, 40, 90};
+  struct Case {
+    const char* what;
+    Colour corner;  // the picture's top left texel
+    int x, alpha;
+    bool sceneDrawn;
+  } cases[] = {
+      {"opaque over all", blue, 0, 255, false},
+      {"one transparent texel", {30, 40, 90, 0}, 0, 255, true},
+      {"sprite alpha 254", blue, 0, 254, true},
+      {"a column short", blue, 1, 255, true},
+  };
+  for (const Case& c : cases) {
+    putImage(50, paintedPicture(1024, 768, [&](int x, int y) { return x == 0 && y == 0 ? c.corner : blue; }));
+    Sprite(50, c.x, 0, 50);
+    SetSpriteAlpha(50, c.alpha);
+    const rt::FrameCapture frame = rig.sync("covered");
+    EXPECT_EQ(Statistic(1), c.sceneDrawn ? 12 : 0) << c.what;
+    EXPECT_TRUE(pixelNear(frame, 512, 384, blue, 2)) << c.what;
+  }
+}

@@ -72,7 +72,10 @@ TEST(GameWindow, TitleMenuThenTheFirstRunningFrames) {
     // A hundred frames in (past the fade from black): the forest with its terrain.
     if (firstRunningFrame && frame == firstRunningFrame + 100) {
       savePicture(c, "game_running");
-      EXPECT_GT(rig.backend().renderer()->trianglesLastFrame(), 100000);
+      // The terrain's chunks in view, not all its 130,050 triangles.
+      const int triangles = rig.backend().renderer()->trianglesLastFrame();
+      EXPECT_GT(triangles, 10000);
+      EXPECT_LT(triangles, 100000);
       int unlikeCorner = 0;
       for (int y = 0; y < c.height; y += 8)
         for (int x = 0; x < c.width; x += 8) unlikeCorner += !pixelNear(c, x, y, at(c, 0, c.height - 1), 8);

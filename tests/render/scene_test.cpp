@@ -355,3 +355,82 @@ TEST(RenderScene, TextureAddressing) {
     y -= 2;
   }
 }
+
+// Solid objects drop their nearly transparent pixels: below one half, the
+// texture's alpha times the material's, whatever the picture's encoding.
+TEST(RenderScene, SolidObjectsDropTheirTransparentPixels) {
+  RenderRig rig;
+  rt::Engine& e = rig.engine();
+  lookAlongZ(e);
+  // DXT1 with colour 0 not above colour 1: code 3 is transparent black. Left
+  // two columns code 3, right two colour 0 (red).
+  rt::media::Picture threeColour;
+  threeColour.width = threeColour.height = 4;
+  threeColour.format = rt::media::Picture::Format::DXT1;
+  threeColour.levels.push_back({0x00, 0xF8, 0x00, 0xF8, 0x0F, 0x0F, 0x0F, 0x0F});
+  // Red over blue: code 3 is a third red and two thirds blue, opaque.
+  rt::media::Picture fourColour = threeColour;
+  fourColour.levels[0] = {0x00, 0xF8, 0x1F, 0x00, 0x0F, 0x0F, 0x0F, 0x0F};
+  const Colour red{255, 0, 0}, faintRed{255, 0, 0, 200};
+  struct Case {
+    const char* what;
+    rt::media::Picture picture;
+    float materialAlpha;
+    bool leftShown, rightShown;
+  } cases[] = {
+      {"left half transparent", paintedPicture(16, 16, [&](int x, int) { return x < 8 ? Colour{255, 0, 0, 0} : red; }), 1,
+       false, true},
+      {"opaque", solidPicture(16, 16, red), 1, true, true},
+      {"opaque under a thin material", solidPicture(16, 16, red), 0.4f, false, false},
+      {"alpha 200", solidPicture(16, 16, faintRed), 1, true, true},
+      {"alpha 200 under material 0.6", solidPicture(16, 16, faintRed), 0.6f, false, false},
+      {"DXT1 three colours", threeColour, 1, false, true},
+      {"DXT1 four colours", fourColour, 1, true, true},
+  };
+  float x = -6;
+  for (const Case& c : cases) {
+    const int n = 1 + static_cast<int>(&c - cases);
+    putImage(n, c.picture);
+    auto model = std::make_shared<rt::Model>();
+    model->limbs.push_back(rt::Limb{"root", -1, glm::mat4(1), {}});
+    model->meshes.push_back(square(0, {1, 1, 1, c.materialAlpha}, 0.8f));
+    placeModel(n, model, {x, 0, 0}).texture = n;
+    x += 2;
+  }
+  // Grey shows where a pixel was dropped (a transparent black one drawn would be black).
+  const Colour grey{90, 90, 90};
+  ColorBackdrop(Rgb(grey.r, grey.g, grey.b));
+  const rt::FrameCapture frame = rig.sync("alpha_tested");
+  x = -6;
+  for (const Case& c : cases) {
+    const Pixel left = project(e, x - 0.4f, 0, 0), right = project(e, x + 0.4f, 0, 0);
+    EXPECT_EQ(!pixelNear(frame, left.x, left.y, grey, 10), c.leftShown) << c.what << " (left)";
+    EXPECT_EQ(!pixelNear(frame, right.x, right.y, grey, 10), c.rightShown) << c.what << " (right)";
+    x += 2;
+  }
+}
+
+// A picture first shown as a sprite and then put on an object is filtered
+// down like any texture where the object is small on the screen.
+TEST(RenderScene, ASpritePictureOnADistantObjectIsFilteredDown) {
+  RenderRig rig;
+  rt::Engine& e = rig.engine();
+  lookAlongZ(e);
+  // One-pixel black and white squares: grey wherever they are shrunk.
+  putImage(1, paintedPicture(256, 256, [](int x, int y) { return (x + y) % 2 ? Colour{255, 255, 255} : Colour{0, 0, 0}; }));
+  Sprite(1, 0, 0, 1);
+  const rt::FrameCapture sprite = rig.sync("checker_sprite");
+  EXPECT_TRUE(pixelNear(sprite, 0, 0, {0, 0, 0}, 0));
+  EXPECT_TRUE(pixelNear(sprite, 1, 0, {255, 255, 255}, 0));
+  HideSprite(1);
+  auto model = std::make_shared<rt::Model>();
+  model->limbs.push_back(rt::Limb{"root", -1, glm::mat4(1), {}});
+  model->meshes.push_back(square(0, {1, 1, 1, 1}, 2));
+  placeModel(2, model, {0, 0, 40}).texture = 1;
+  const rt::FrameCapture far = rig.sync("checker_far");
+  for (float u = -1.5f; u <= 1.5f; u += 0.75f)
+    for (float v = -1.5f; v <= 1.5f; v += 0.75f) {
+      const Pixel p = project(e, u, v, 40);
+      EXPECT_NEAR(at(far, p.x, p.y).g, 128, 30) << u << ", " << v;
+    }
+}

@@ -3,9 +3,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <limits>
 
 #include "runtime/core/engine_state.h"
 #include "runtime/core/pictures.h"
@@ -40,62 +42,98 @@ void main() {
 }
 )";
 
-const char* kSceneFragment = R"(#version 330 core
+// Compiled once for each combination of the features below that a frame
+// uses (on first use), so that no pixel pays for a branch it does not take,
+// and opaque meshes, which cannot discard, get their depth tested before
+// they are shaded.
+const char* kSceneFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform sampler2D uDetail;
-uniform bool uUseTexture;
-uniform bool uUseDetail;
 uniform float uDetailRepeats;
-uniform bool uTerrain;
 uniform vec4 uColour;
-uniform bool uLit;
 uniform float uAmbient;
-uniform int uLightCount;
-uniform vec3 uLightPos[8];
-uniform vec3 uLightColour[8];
-uniform float uLightRange[8];
+#if LIGHTS > 0
+uniform vec3 uLightPos[LIGHTS];
+uniform vec3 uLightColour[LIGHTS];
+uniform float uLightRange[LIGHTS];
+#endif
 uniform vec3 uSunDir;
 uniform vec3 uSunColour;
-uniform bool uFog;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform vec3 uFogColour;
-uniform bool uAdditive;
-uniform bool uAlphaTest;
 uniform vec3 uEye;
 out vec4 fragColour;
 void main() {
   vec4 c = uColour;
-  if (uUseTexture) c *= texture(uTexture, vUv);
-  if (uUseDetail) c.rgb *= texture(uDetail, vUv * uDetailRepeats).rgb;
-  if (uAlphaTest && c.a < 0.5) discard;
-  if (uLit) {
-    // Lit from whichever side the camera sees, whatever the winding: flat
-    // plates and open meshes are drawn from both sides.
-    vec3 face = cross(dFdx(vWorld), dFdy(vWorld));
-    if (dot(face, uEye - vWorld) < 0.0) face = -face;
-    vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
-    if (dot(n, face) < 0.0) n = -n;
-    vec3 light = vec3(uAmbient);
-    if (uTerrain) light += uSunColour * max(dot(n, -uSunDir), 0.0);
-    for (int i = 0; i < uLightCount; ++i) {
-      vec3 d = uLightPos[i] - vWorld;
-      float dist = length(d);
-      float reach = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
-      if (reach > 0.0) light += uLightColour[i] * reach * max(dot(n, d / max(dist, 1e-4)), 0.0);
-    }
-    c.rgb *= min(light, vec3(1.0));
+#ifdef TEXTURED
+  c *= texture(uTexture, vUv);
+#endif
+#ifdef DETAILED
+  c.rgb *= texture(uDetail, vUv * uDetailRepeats).rgb;
+#endif
+#ifdef ALPHA_TESTED
+  if (c.a < 0.5) discard;
+#endif
+#ifdef LIT
+  // Lit from whichever side the camera sees, whatever the winding: flat
+  // plates and open meshes are drawn from both sides.
+  vec3 face = cross(dFdx(vWorld), dFdy(vWorld));
+  if (dot(face, uEye - vWorld) < 0.0) face = -face;
+  vec3 n = dot(vNormal, vNormal) > 1e-12 ? normalize(vNormal) : vec3(0.0, 1.0, 0.0);
+  if (dot(n, face) < 0.0) n = -n;
+  vec3 light = vec3(uAmbient);
+#ifdef SUNLIT
+  light += uSunColour * max(dot(n, -uSunDir), 0.0);
+#endif
+#if LIGHTS > 0
+  for (int i = 0; i < LIGHTS; ++i) {
+    vec3 d = uLightPos[i] - vWorld;
+    float dist = length(d);
+    float reach = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
+    if (reach > 0.0) light += uLightColour[i] * reach * max(dot(n, d / max(dist, 1e-4)), 0.0);
   }
-  if (uFog) {
-    float f = clamp((uFogEnd - length(uEye - vWorld)) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
-    c.rgb = mix(uAdditive ? vec3(0.0) : uFogColour, c.rgb, f);
-  }
+#endif
+  c.rgb *= min(light, vec3(1.0));
+#endif
+#ifdef FOGGED
+  float f = clamp((uFogEnd - length(uEye - vWorld)) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
+#ifdef FOG_TO_BLACK
+  c.rgb = mix(vec3(0.0), c.rgb, f);
+#else
+  c.rgb = mix(uFogColour, c.rgb, f);
+#endif
+#endif
   fragColour = c;
 }
 )";
+
+// The scene shader's features, as bits of a program's key.
+constexpr unsigned kTextured = 1;
+constexpr unsigned kDetailed = 2;
+constexpr unsigned kLit = 4;
+constexpr unsigned kSunlit = 8;  // the terrain's own directional light
+constexpr unsigned kFogged = 16;
+constexpr unsigned kFogToBlack = 32;  // an adding ghost: what the fog hides adds nothing
+constexpr unsigned kAlphaTested = 64;
+
+// A program's key: the features, and above them the number of lights.
+constexpr unsigned kLightCountShift = 8;
+
+// The point lights' count is built in, so that their loop unrolls.
+std::string sceneFragmentSource(unsigned features, int lights) {
+  std::string source = "#version 330 core\n#define LIGHTS " + std::to_string(lights) + "\n";
+  const std::pair<unsigned, const char*> names[] = {{kTextured, "TEXTURED"}, {kDetailed, "DETAILED"},
+                                                    {kLit, "LIT"},           {kSunlit, "SUNLIT"},
+                                                    {kFogged, "FOGGED"},     {kFogToBlack, "FOG_TO_BLACK"},
+                                                    {kAlphaTested, "ALPHA_TESTED"}};
+  for (const auto& [bit, name] : names)
+    if (features & bit) source += std::string("#define ") + name + "\n";
+  return source + kSceneFragment;
+}
 
 const char* kFlatVertex = R"(#version 330 core
 layout(location = 0) in vec2 aCorner;
@@ -136,20 +174,13 @@ GLuint compile(GLenum kind, const char* source, std::string* error) {
   return s;
 }
 
-GLuint link(const char* vertex, const char* fragment, std::string* error) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
-  if (!vs) return 0;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
-  if (!fs) {
-    glDeleteShader(vs);
-    return 0;
-  }
+GLuint linkProgram(GLuint vs, GLuint fs, std::string* error) {
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
   glLinkProgram(p);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
+  glDetachShader(p, vs);
+  glDetachShader(p, fs);
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (!ok) {
@@ -162,8 +193,123 @@ GLuint link(const char* vertex, const char* fragment, std::string* error) {
   return p;
 }
 
+GLuint link(const char* vertex, const char* fragment, std::string* error) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+  if (!vs) return 0;
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+  GLuint p = fs ? linkProgram(vs, fs, error) : 0;
+  glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  return p;
+}
+
 glm::vec3 rgbOf(int colour) {
   return glm::vec3((colour >> 16) & 255, (colour >> 8) & 255, colour & 255) / 255.0f;
+}
+
+// The terrain's meshes of at least this many triangles are drawn in chunks
+// of about kChunkTriangles, each left out when it lies outside the view. Only
+// the terrain's: splitting a model's mesh would change the order in which its
+// triangles blend when it is ghosted, or which of two at one depth shows.
+constexpr int kChunkedFrom = 8192;
+constexpr int kChunkTriangles = 1024;
+
+// Whether any of a box (given in the space that `clip` takes to clip space)
+// may lie inside the view volume, the camera's far range included: false only
+// when all eight corners lie beyond one of its six planes.
+bool boxInView(const glm::mat4& clip, const glm::vec3& lo, const glm::vec3& hi) {
+  glm::vec4 c[8];
+  for (int i = 0; i < 8; ++i)
+    c[i] = clip * glm::vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1);
+  for (int axis = 0; axis < 3; ++axis) {
+    bool allBelow = true, allAbove = true;
+    for (const glm::vec4& p : c) {
+      allBelow = allBelow && p[axis] < -p.w;
+      allAbove = allAbove && p[axis] > p.w;
+    }
+    if (allBelow || allAbove) return false;
+  }
+  return true;
+}
+
+// Sorts a large mesh's triangles into square chunks over its two widest axes
+// (for the terrain, a grid of patches of the map), keeping their order within
+// each chunk, and appends them to `out` with the chunks that hold them.
+void chunkTriangles(const std::vector<Vertex>& vertices, const std::uint32_t* indices, int count, glm::vec3 lo,
+                    glm::vec3 hi, std::vector<std::uint32_t>& out, std::vector<GlRenderer::Chunk>& chunks) {
+  const int triangles = count / 3;
+  const glm::vec3 size = hi - lo;
+  int a = 0, b = 1;  // the two widest axes
+  if (size.z > size[a] && size[a] <= size[b]) a = 2;
+  else if (size.z > size[b]) b = 2;
+  const int side = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(triangles) / kChunkTriangles))));
+  auto cellOf = [&](int t) {
+    const glm::vec3 centre = (vertices[indices[3 * t]].position + vertices[indices[3 * t + 1]].position +
+                              vertices[indices[3 * t + 2]].position) / 3.0f;
+    auto along = [&](int axis) {
+      const float f = size[axis] > 0 ? (centre[axis] - lo[axis]) / size[axis] : 0;
+      // Written so that NaN lands in the first cell.
+      return f > 0 ? std::min(side - 1, static_cast<int>(f * static_cast<float>(side))) : 0;
+    };
+    return along(b) * side + along(a);
+  };
+  std::vector<int> cell(static_cast<std::size_t>(triangles));
+  std::vector<int> start(static_cast<std::size_t>(side) * side + 1, 0);
+  for (int t = 0; t < triangles; ++t) ++start[static_cast<std::size_t>(cell[t] = cellOf(t)) + 1];
+  for (std::size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+  const std::size_t base = out.size();
+  out.resize(base + static_cast<std::size_t>(triangles) * 3);
+  std::vector<int> next(start.begin(), start.end() - 1);
+  for (int t = 0; t < triangles; ++t) {
+    const std::size_t at = base + static_cast<std::size_t>(next[cell[t]]++) * 3;
+    for (int k = 0; k < 3; ++k) out[at + k] = indices[3 * t + k];
+  }
+  for (std::size_t c = 0; c + 1 < start.size(); ++c) {
+    if (start[c] == start[c + 1]) continue;
+    GlRenderer::Chunk chunk;
+    chunk.first = base + static_cast<std::size_t>(start[c]) * 3;
+    chunk.count = (start[c + 1] - start[c]) * 3;
+    chunk.lo = glm::vec3(std::numeric_limits<float>::max());
+    chunk.hi = glm::vec3(-std::numeric_limits<float>::max());
+    for (std::size_t i = chunk.first; i < chunk.first + static_cast<std::size_t>(chunk.count); ++i) {
+      chunk.lo = glm::min(chunk.lo, vertices[out[i]].position);
+      chunk.hi = glm::max(chunk.hi, vertices[out[i]].position);
+    }
+    chunks.push_back(chunk);
+  }
+}
+
+// The least alpha any texel of the picture (any of its levels) can have, 0..1:
+// what filtering can bring out of it is never below. Compressed blocks are
+// judged from their encoding, erring low.
+float leastAlpha(const media::Picture& p) {
+  using Format = media::Picture::Format;
+  if (p.format == Format::RGBA8) {
+    int least = 255;
+    for (std::size_t i = 3; i < p.rgba.size(); i += 4) least = std::min<int>(least, p.rgba[i]);
+    return static_cast<float>(least) / 255.0f;
+  }
+  int least = 255;
+  for (const std::vector<std::uint8_t>& level : p.levels) {
+    const std::size_t blockBytes = p.format == Format::DXT1 ? 8 : 16;
+    for (std::size_t b = 0; b + blockBytes <= level.size(); b += blockBytes) {
+      const std::uint8_t* block = level.data() + b;
+      if (p.format == Format::DXT1) {
+        // A three-colour block's fourth code is transparent black.
+        const unsigned c0 = block[0] | block[1] << 8, c1 = block[2] | block[3] << 8;
+        if (c0 > c1) continue;
+        for (int i = 4; i < 8; ++i)
+          for (int k = 0; k < 8; k += 2)
+            if (((block[i] >> k) & 3) == 3) return 0;
+      } else if (p.format == Format::DXT3) {
+        for (int i = 0; i < 8; ++i) least = std::min({least, (block[i] & 15) * 17, (block[i] >> 4) * 17});
+      } else {
+        // Eight codes between the two ends, or six and the codes for 0 and 255.
+        least = std::min(least, block[0] > block[1] ? static_cast<int>(block[1]) : 0);
+      }
+    }
+  }
+  return static_cast<float>(least) / 255.0f;
 }
 
 const void* pictureData(const media::Picture& p) {
@@ -190,45 +336,16 @@ GlRenderer::~GlRenderer() {
   glDeleteSamplers(1, &spriteLinear_);
   glDeleteVertexArrays(1, &quadVao_);
   glDeleteBuffers(1, &quadVbo_);
-  glDeleteProgram(sceneProgram_);
+  for (auto& [k, p] : scenePrograms_) glDeleteProgram(p.id);
+  if (sceneVertex_) glDeleteShader(sceneVertex_);
   glDeleteProgram(flatProgram_);
 }
 
 bool GlRenderer::init(std::string* error) {
-  sceneProgram_ = link(kSceneVertex, kSceneFragment, error);
   flatProgram_ = link(kFlatVertex, kFlatFragment, error);
-  if (!sceneProgram_ || !flatProgram_) return false;
-  auto at = [&](const char* name) { return glGetUniformLocation(sceneProgram_, name); };
-  su_.model = at("uModel");
-  su_.viewProj = at("uViewProj");
-  su_.normal = at("uNormal");
-  su_.texture = at("uTexture");
-  su_.detail = at("uDetail");
-  su_.useTexture = at("uUseTexture");
-  su_.useDetail = at("uUseDetail");
-  su_.detailRepeats = at("uDetailRepeats");
-  su_.terrain = at("uTerrain");
-  su_.colour = at("uColour");
-  su_.lit = at("uLit");
-  su_.ambient = at("uAmbient");
-  su_.lightCount = at("uLightCount");
-  su_.lightPos = at("uLightPos");
-  su_.lightColour = at("uLightColour");
-  su_.lightRange = at("uLightRange");
-  su_.sunDir = at("uSunDir");
-  su_.sunColour = at("uSunColour");
-  su_.fog = at("uFog");
-  su_.fogStart = at("uFogStart");
-  su_.fogEnd = at("uFogEnd");
-  su_.fogColour = at("uFogColour");
-  su_.additive = at("uAdditive");
-  su_.alphaTest = at("uAlphaTest");
-  su_.eye = at("uEye");
+  if (!flatProgram_) return false;
   auto flat = [&](const char* name) { return glGetUniformLocation(flatProgram_, name); };
   fu_ = {flat("uRect"), flat("uScreen"), flat("uAlpha"), flat("uTexture")};
-  glUseProgram(sceneProgram_);
-  glUniform1i(su_.texture, 0);
-  glUniform1i(su_.detail, 1);
   glUseProgram(flatProgram_);
   glUniform1i(fu_.texture, 0);
   glUseProgram(0);
@@ -316,19 +433,28 @@ bool GlRenderer::upload(const media::Picture& p, Texture& out, bool mipmaps) {
   out.id = id;
   out.width = p.width;
   out.height = p.height;
+  out.leastAlpha = leastAlpha(p);
   return true;
 }
 
-const GlRenderer::Texture* GlRenderer::imageTexture(const Engine& e, int image) {
+const GlRenderer::Texture* GlRenderer::imageTexture(const Engine& e, int image, bool mipmaps) {
   const ImageState* img = e.images.find(image);
   if (!img) return nullptr;
   const void* data = pictureData(img->picture);
   auto it = images_.find(image);
   if (it != images_.end()) {
-    const ImageTexture& t = it->second;
+    ImageTexture& t = it->second;
     if (t.version == img->version && t.data == data && t.width == img->picture.width &&
-        t.height == img->picture.height)
-      return t.tex.id ? &t.tex : nullptr;
+        t.height == img->picture.height) {
+      if (!t.tex.id) return nullptr;
+      if (mipmaps && !t.mipmapped) {
+        glBindTexture(GL_TEXTURE_2D, t.tex.id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        t.mipmapped = true;
+      }
+      return &t.tex;
+    }
     release(it->second.tex);
   }
   ImageTexture& t = images_[image];
@@ -336,7 +462,9 @@ const GlRenderer::Texture* GlRenderer::imageTexture(const Engine& e, int image) 
   t.data = data;
   t.width = img->picture.width;
   t.height = img->picture.height;
-  upload(img->picture, t.tex);
+  // A compressed picture brings its own levels.
+  t.mipmapped = mipmaps || img->picture.format != media::Picture::Format::RGBA8;
+  upload(img->picture, t.tex, mipmaps);
   return t.tex.id ? &t.tex : nullptr;
 }
 
@@ -354,7 +482,7 @@ const GlRenderer::Texture* GlRenderer::fileTexture(const Engine& e, const std::s
   return t.tex.id ? &t.tex : nullptr;
 }
 
-GlRenderer::GpuModel* GlRenderer::gpuModel(const std::shared_ptr<const Model>& model) {
+GlRenderer::GpuModel* GlRenderer::gpuModel(const std::shared_ptr<const Model>& model, bool terrain) {
   auto it = models_.find(model.get());
   if (it != models_.end()) {
     if (it->second.owner.lock() == model) return &it->second;
@@ -378,8 +506,17 @@ GlRenderer::GpuModel* GlRenderer::gpuModel(const std::shared_ptr<const Model>& m
       r.first = indices.size();
       r.baseVertex = static_cast<int>(vertices.size());
       r.count = static_cast<int>(m.indices.size() - m.indices.size() % 3);
+      r.lo = glm::vec3(std::numeric_limits<float>::max());
+      r.hi = glm::vec3(-std::numeric_limits<float>::max());
+      for (const Vertex& v : m.vertices) {
+        r.lo = glm::min(r.lo, v.position);
+        r.hi = glm::max(r.hi, v.position);
+      }
       vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
-      indices.insert(indices.end(), m.indices.begin(), m.indices.begin() + r.count);
+      if (terrain && r.count / 3 >= kChunkedFrom)
+        chunkTriangles(m.vertices, m.indices.data(), r.count, r.lo, r.hi, indices, r.chunks);
+      else
+        indices.insert(indices.end(), m.indices.begin(), m.indices.begin() + r.count);
     }
     g.meshes.push_back(r);
   }
@@ -427,8 +564,98 @@ unsigned GlRenderer::sampler(int addressMode, int mipMode) {
   return s;
 }
 
+const GlRenderer::SceneProgram* GlRenderer::useSceneProgram(unsigned features, unsigned lights) {
+  const int lightCount = std::popcount(lights);
+  auto [it, fresh] = scenePrograms_.try_emplace(features | static_cast<unsigned>(lightCount) << kLightCountShift);
+  SceneProgram& p = it->second;
+  if (fresh) {
+    std::string why;
+    if (!sceneVertex_) sceneVertex_ = compile(GL_VERTEX_SHADER, kSceneVertex, &why);
+    const std::string source = sceneFragmentSource(features, lightCount);
+    const GLuint fs = sceneVertex_ ? compile(GL_FRAGMENT_SHADER, source.c_str(), &why) : 0;
+    if (fs) {
+      p.id = linkProgram(sceneVertex_, fs, &why);
+      glDeleteShader(fs);
+    }
+    if (!p.id) {
+      std::fprintf(stderr, "valdrenmoor: scene shader %u/%d not used (%s)\n", features, lightCount, why.c_str());
+      return nullptr;
+    }
+    auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+    p.u = {at("uModel"),     at("uViewProj"),    at("uNormal"),     at("uDetailRepeats"), at("uColour"),
+           at("uAmbient"),   at("uLightPos"),    at("uLightColour"), at("uLightRange"),   at("uSunDir"),
+           at("uSunColour"), at("uFogStart"),    at("uFogEnd"),     at("uFogColour"),     at("uEye")};
+    glUseProgram(p.id);
+    programInUse_ = p.id;
+    glUniform1i(at("uTexture"), 0);
+    glUniform1i(at("uDetail"), 1);
+  }
+  if (!p.id) return nullptr;
+  if (programInUse_ != p.id) {
+    glUseProgram(p.id);
+    programInUse_ = p.id;
+  }
+  const FrameUniforms& f = frame_;
+  if (p.frameSet != frameNo_) {
+    glUniformMatrix4fv(p.u.viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
+    glUniform3fv(p.u.eye, 1, &f.eye[0]);
+    glUniform1f(p.u.ambient, f.ambient);
+    glUniform1f(p.u.fogStart, f.fogStart);
+    glUniform1f(p.u.fogEnd, f.fogEnd);
+    glUniform3fv(p.u.fogColour, 1, &f.fogColour[0]);
+  }
+  if (lightCount > 0 && (p.frameSet != frameNo_ || p.lights != lights)) {
+    // The chosen lights in the frame's order, so that they add up as they would all together.
+    glm::vec3 pos[kMaxLights], colour[kMaxLights];
+    float range[kMaxLights];
+    int n = 0;
+    for (int i = 0; i < f.lightCount; ++i)
+      if (lights & 1u << i) {
+        pos[n] = f.lightPos[i];
+        colour[n] = f.lightColour[i];
+        range[n++] = f.lightRange[i];
+      }
+    glUniform3fv(p.u.lightPos, n, &pos[0][0]);
+    glUniform3fv(p.u.lightColour, n, &colour[0][0]);
+    glUniform1fv(p.u.lightRange, n, range);
+    p.lights = lights;
+  }
+  p.frameSet = frameNo_;
+  if (p.objectSet != objectNo_) {
+    p.objectSet = objectNo_;
+    glUniform3fv(p.u.sunDir, 1, &object_.sunDir[0]);
+    glUniform3fv(p.u.sunColour, 1, &object_.sunColour[0]);
+    glUniform1f(p.u.detailRepeats, object_.detailRepeats);
+  }
+  if (p.meshSet != meshNo_) {
+    p.meshSet = meshNo_;
+    glUniform4fv(p.u.colour, 1, &mesh_.colour[0]);
+    glUniformMatrix4fv(p.u.model, 1, GL_FALSE, &mesh_.model[0][0]);
+    glUniformMatrix3fv(p.u.normal, 1, GL_FALSE, &mesh_.normal[0][0]);
+  }
+  return &p;
+}
+
+unsigned GlRenderer::lightsReaching(const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi) const {
+  const FrameUniforms& f = frame_;
+  if (f.lightCount == 0) return 0;
+  glm::vec3 worldLo(std::numeric_limits<float>::max()), worldHi(-std::numeric_limits<float>::max());
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 p(model * glm::vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1));
+    worldLo = glm::min(worldLo, p);
+    worldHi = glm::max(worldHi, p);
+  }
+  unsigned lights = 0;
+  for (int i = 0; i < f.lightCount; ++i) {
+    // A light adds nothing past its range; a little margin for the pixels' rounding.
+    const float away = glm::length(glm::clamp(f.lightPos[i], worldLo, worldHi) - f.lightPos[i]);
+    if (!(away > f.lightRange[i] * 1.001f + 0.001f)) lights |= 1u << i;
+  }
+  return lights;
+}
+
 void GlRenderer::drawObject(const Engine& e, const Object& o, const glm::mat4& world, int ghostMode) {
-  GpuModel* g = gpuModel(o.model);
+  GpuModel* g = gpuModel(o.model, o.kind == ObjectKind::Terrain);
   if (!g->vao) return;
   const Model& model = *o.model;
   model.pose(o.anim.frame, pose_);
@@ -437,31 +664,29 @@ void GlRenderer::drawObject(const Engine& e, const Object& o, const glm::mat4& w
   const Texture* objectTexture = nullptr;
   const Texture* detail = nullptr;
   if (terrain) {
-    objectTexture = imageTexture(e, o.terrain.baseImage);
-    detail = imageTexture(e, o.terrain.detailImage);
+    objectTexture = imageTexture(e, o.terrain.baseImage, true);
+    detail = imageTexture(e, o.terrain.detailImage, true);
   } else if (o.texture) {
-    objectTexture = imageTexture(e, o.texture);
+    objectTexture = imageTexture(e, o.texture, true);
   }
-  glUniform1i(su_.lit, o.lit ? 1 : 0);
-  glUniform1i(su_.terrain, terrain ? 1 : 0);
-  if (terrain) {
+  ++objectNo_;
+  unsigned objectFeatures = 0;
+  if (o.lit) objectFeatures |= kLit;
+  if (terrain && o.lit) {
     // The terrain's own directional light, on top of the ambient level.
     glm::vec3 dir = o.terrain.lightDirection;
-    dir = glm::dot(dir, dir) > 0 ? glm::normalize(dir) : glm::vec3(0, -1, 0);
-    const glm::vec3 sun = o.terrain.lightColour * o.terrain.lightFactor;
-    glUniform3fv(su_.sunDir, 1, &dir[0]);
-    glUniform3fv(su_.sunColour, 1, &sun[0]);
+    object_.sunDir = glm::dot(dir, dir) > 0 ? glm::normalize(dir) : glm::vec3(0, -1, 0);
+    object_.sunColour = o.terrain.lightColour * o.terrain.lightFactor;
+    objectFeatures |= kSunlit;
   }
-  glUniform1i(su_.useDetail, 0);
-  glUniform1i(su_.additive, ghostMode >= 0 && ghostMode != 1 ? 1 : 0);
-  glUniform1i(su_.alphaTest, ghostMode < 0 ? 1 : 0);
+  if (fog_) objectFeatures |= ghostMode >= 0 && ghostMode != 1 ? kFogged | kFogToBlack : kFogged;
   if (detail) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, detail->id);
     glBindSampler(1, sampler(0, 2));
     glActiveTexture(GL_TEXTURE0);
-    glUniform1i(su_.useDetail, 1);
-    glUniform1f(su_.detailRepeats, o.terrain.detailRepeats);
+    object_.detailRepeats = o.terrain.detailRepeats;
+    objectFeatures |= kDetailed;
   }
   glBindVertexArray(g->vao);
   for (std::size_t i = 0; i < model.meshes.size() && i < g->meshes.size(); ++i) {
@@ -475,7 +700,12 @@ void GlRenderer::drawObject(const Engine& e, const Object& o, const glm::mat4& w
     // A zero scale flattens the object to nothing: it is simply not drawn.
     const float det = glm::determinant(linear);
     if (!(std::fabs(det) > 1e-12f)) continue;
-    const glm::mat3 normal = glm::transpose(glm::inverse(linear));
+    const glm::mat4 clip = frame_.viewProj * m;
+    if (culling_ && !boxInView(clip, r.lo, r.hi)) continue;
+    ++meshNo_;
+    mesh_.model = m;
+    mesh_.normal = glm::transpose(glm::inverse(linear));
+    mesh_.colour = mesh.colour;
     // Models are wound clockwise seen from outside; a mirroring transform turns that round.
     if (ghostMode >= 0) glFrontFace(det > 0 ? GL_CW : GL_CCW);
 
@@ -485,49 +715,84 @@ void GlRenderer::drawObject(const Engine& e, const Object& o, const glm::mat4& w
       glBindTexture(GL_TEXTURE_2D, tex->id);
       glBindSampler(0, terrain ? sampler(2, 2) : sampler(o.addressMode, o.mipMode));
     }
-    glUniform1i(su_.useTexture, tex ? 1 : 0);
-    glUniform4fv(su_.colour, 1, &mesh.colour[0]);
-    glUniformMatrix4fv(su_.model, 1, GL_FALSE, &m[0][0]);
-    glUniformMatrix3fv(su_.normal, 1, GL_FALSE, &normal[0][0]);
-    glDrawElementsBaseVertex(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
-                             reinterpret_cast<void*>(r.first * sizeof(std::uint32_t)), r.baseVertex);
-    triangles_ += r.count / 3;
+    unsigned features = objectFeatures | (tex ? kTextured : 0);
+    // Solid meshes drop their nearly transparent pixels; one whose colour and
+    // texture are opaque enough everywhere has none to drop.
+    const float leastAlpha = mesh.colour.a * (tex ? tex->leastAlpha : 1.0f);
+    if (ghostMode < 0 && !(leastAlpha >= 0.5f + 1e-4f)) features |= kAlphaTested;
+    // Each draw is given only the lights that reach it.
+    auto lightsFor = [&](const glm::vec3& lo, const glm::vec3& hi) {
+      return o.lit ? (culling_ ? lightsReaching(m, lo, hi) : (1u << frame_.lightCount) - 1) : 0u;
+    };
+    if (!culling_ || r.chunks.empty()) {
+      if (useSceneProgram(features, lightsFor(r.lo, r.hi))) drawRange(r.first, r.count, r.baseVertex);
+      continue;
+    }
+    // The chunks in view, nearest first, so that what near slopes hide is
+    // rejected before it is shaded; neighbours in the index buffer under the
+    // same lights go in one call.
+    const glm::vec3 eye(glm::inverse(m) * glm::vec4(frame_.eye, 1));
+    chunkOrder_.clear();
+    for (const Chunk& c : r.chunks) {
+      if (!boxInView(clip, c.lo, c.hi)) continue;
+      const glm::vec3 d = glm::clamp(eye, c.lo, c.hi) - eye, centre = (c.lo + c.hi) * 0.5f - eye;
+      chunkOrder_.push_back({glm::dot(d, d), glm::dot(centre, centre), &c});
+    }
+    std::sort(chunkOrder_.begin(), chunkOrder_.end(), [](const ChunkInView& a, const ChunkInView& b) {
+      return a.distance != b.distance ? a.distance < b.distance : a.centreDistance < b.centreDistance;
+    });
+    std::size_t runFirst = 0;
+    int runCount = 0;
+    unsigned runLights = 0;
+    auto flush = [&] {
+      if (runCount > 0 && useSceneProgram(features, runLights)) drawRange(runFirst, runCount, r.baseVertex);
+    };
+    for (const ChunkInView& v : chunkOrder_) {
+      const Chunk& c = *v.chunk;
+      const unsigned lights = lightsFor(c.lo, c.hi);
+      if (runCount > 0 && runFirst + static_cast<std::size_t>(runCount) == c.first && lights == runLights) {
+        runCount += c.count;
+        continue;
+      }
+      flush();
+      runFirst = c.first;
+      runCount = c.count;
+      runLights = lights;
+    }
+    flush();
   }
   glBindVertexArray(0);
 }
 
+void GlRenderer::drawRange(std::size_t first, int count, int baseVertex) {
+  glDrawElementsBaseVertex(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(first * sizeof(std::uint32_t)),
+                           baseVertex);
+  triangles_ += count / 3;
+}
+
 void GlRenderer::drawScene(const Engine& e, float aspect) {
   const glm::mat4 view = viewMatrix(e.camera);
-  const glm::mat4 viewProj = projectionMatrix(e.camera, aspect) * view;
-  glUseProgram(sceneProgram_);
-  glUniformMatrix4fv(su_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-  glUniform3fv(su_.eye, 1, &e.camera.position[0]);
-  glUniform1f(su_.ambient, static_cast<float>(e.scene.ambientPercent) / 100.0f);
-
-  glm::vec3 pos[kMaxLights], colour[kMaxLights];
-  float range[kMaxLights];
-  int count = 0;
+  programInUse_ = 0;
+  FrameUniforms& f = frame_;
+  f.viewProj = projectionMatrix(e.camera, aspect) * view;
+  f.eye = e.camera.position;
+  f.ambient = static_cast<float>(e.scene.ambientPercent) / 100.0f;
+  f.lightCount = 0;
   e.lights.forEach([&](int, const LightState& l) {
-    if (!l.shown || count >= kMaxLights || !(l.range > 0)) return;
-    pos[count] = l.position;
-    colour[count] = l.colour;
-    range[count] = l.range;
-    ++count;
+    if (!l.shown || f.lightCount >= kMaxLights || !(l.range > 0)) return;
+    f.lightPos[f.lightCount] = l.position;
+    f.lightColour[f.lightCount] = l.colour;
+    f.lightRange[f.lightCount] = l.range;
+    ++f.lightCount;
   });
-  glUniform1i(su_.lightCount, count);
-  if (count) {
-    glUniform3fv(su_.lightPos, count, &pos[0][0]);
-    glUniform3fv(su_.lightColour, count, &colour[0][0]);
-    glUniform1fv(su_.lightRange, count, range);
-  }
-  const bool fog = e.scene.fog && e.scene.fogDistance > 0;
-  glUniform1i(su_.fog, fog ? 1 : 0);
+  fog_ = e.scene.fog && e.scene.fogDistance > 0;
   // The fog starts at a tenth of its distance and is complete at the distance.
-  glUniform1f(su_.fogStart, e.scene.fogDistance / 10.0f);
-  glUniform1f(su_.fogEnd, e.scene.fogDistance);
-  glUniform3fv(su_.fogColour, 1, &e.scene.fogColour[0]);
+  f.fogStart = e.scene.fogDistance / 10.0f;
+  f.fogEnd = e.scene.fogDistance;
+  f.fogColour = e.scene.fogColour;
 
-  std::vector<Ghost> ghosts;
+  std::vector<Ghost>& ghosts = ghosts_;
+  ghosts.clear();
   e.objects.forEach([&](int n, const Object& o) {
     if (!o.visible || !o.model) return;
     const glm::mat4 world = worldTransform(e, n);
@@ -568,10 +833,22 @@ void GlRenderer::drawQuad(const Texture& t, int x, int y, int w, int h, float al
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
+// Whether an opaque picture over the whole screen hides the scene (the title
+// menu, the loading screens): then it need not be drawn at all.
+bool GlRenderer::sceneCovered(const Engine& e, const PresentedFrame& frame) {
+  for (const std::vector<SpriteItem>* items : {&frame.pasted, &frame.sprites})
+    for (const SpriteItem& s : *items) {
+      if (s.alpha < 255 || s.x > 0 || s.y > 0 || s.x + s.width < screenW_ || s.y + s.height < screenH_) continue;
+      const Texture* t = imageTexture(e, s.image, false);
+      if (t && t->leastAlpha >= 1) return true;
+    }
+  return false;
+}
+
 void GlRenderer::drawSprites(const Engine& e, const std::vector<SpriteItem>& items) {
   for (const SpriteItem& s : items) {
     if (s.width <= 0 || s.height <= 0 || s.alpha <= 0) continue;
-    const Texture* t = imageTexture(e, s.image);
+    const Texture* t = imageTexture(e, s.image, false);
     if (!t) continue;
     drawQuad(*t, s.x, s.y, s.width, s.height, static_cast<float>(s.alpha) / 255.0f,
              s.width == t->width && s.height == t->height);
@@ -654,7 +931,7 @@ void GlRenderer::draw(const Engine& e, const PresentedFrame& frame, int drawable
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glActiveTexture(GL_TEXTURE0);
 
-  drawScene(e, static_cast<float>(screenW_) / static_cast<float>(screenH_));
+  if (!sceneCovered(e, frame)) drawScene(e, static_cast<float>(screenW_) / static_cast<float>(screenH_));
 
   // Screen pixels from here on: pasted sprites, visible sprites, texts.
   glDisable(GL_DEPTH_TEST);

@@ -34,7 +34,8 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the shaders; false (with the reason) when the context cannot.
+  // Compiles the shaders of the 2-D layer (the scene's come when first
+  // needed); false (with the reason) when the context cannot.
   bool init(std::string* error);
 
   // Draws one frame into the current framebuffer of the given size.
@@ -42,14 +43,27 @@ class GlRenderer {
 
   int trianglesLastFrame() const { return triangles_; }
 
+  // Whether meshes and chunks outside the view are left out (on unless a test
+  // compares the picture without it).
+  void setCulling(bool on) { culling_ = on; }
+
   // Text pictures kept on the card (for tests).
   std::size_t cachedTexts() const { return texts_.size(); }
+
+  // A run of a mesh's triangles that lie together, with its bounds in the
+  // mesh's own space, so that it can be left out when the camera cannot see it.
+  struct Chunk {
+    int count = 0;
+    std::size_t first = 0;
+    glm::vec3 lo{0}, hi{0};
+  };
 
  private:
   struct Texture {
     unsigned id = 0;
     int width = 0;
     int height = 0;
+    float leastAlpha = 1;  // no texel is more transparent than this
   };
   struct ImageTexture {
     Texture tex;
@@ -57,6 +71,7 @@ class GlRenderer {
     const void* data = nullptr;
     int width = 0;
     int height = 0;
+    bool mipmapped = false;  // sprites never use the smaller levels: they are made on first use in the scene
   };
   struct FileTexture {
     Texture tex;  // id 0: the file could not be used
@@ -65,6 +80,8 @@ class GlRenderer {
     int count = 0;         // indices
     std::size_t first = 0; // first index
     int baseVertex = 0;
+    glm::vec3 lo{0}, hi{0};     // bounds of the mesh's vertices
+    std::vector<Chunk> chunks;  // the terrain's large meshes only; empty: drawn whole
   };
   struct GpuModel {
     std::weak_ptr<const Model> owner;
@@ -83,20 +100,23 @@ class GlRenderer {
 
   bool upload(const media::Picture& picture, Texture& out, bool mipmaps = true);
   void release(Texture& t);
-  const Texture* imageTexture(const Engine& e, int image);
+  const Texture* imageTexture(const Engine& e, int image, bool mipmaps);
   const Texture* fileTexture(const Engine& e, const std::string& file);
-  GpuModel* gpuModel(const std::shared_ptr<const Model>& model);
+  // The model on the card, uploaded on first use (a terrain's in chunks).
+  GpuModel* gpuModel(const std::shared_ptr<const Model>& model, bool terrain);
   unsigned sampler(int addressMode, int mipMode);
   void drawObject(const Engine& e, const Object& o, const glm::mat4& world, int ghostMode);
+  void drawRange(std::size_t first, int count, int baseVertex);
   void drawScene(const Engine& e, float aspect);
   void drawQuad(const Texture& t, int x, int y, int w, int h, float alpha, bool exact);
   void drawSprites(const Engine& e, const std::vector<SpriteItem>& items);
+  bool sceneCovered(const Engine& e, const PresentedFrame& frame);
   void drawTexts(const std::vector<TextItem>& texts);
   void sweep(const Engine& e);
 
   bool ready_ = false;
   bool s3tc_ = false;
-  unsigned sceneProgram_ = 0, flatProgram_ = 0;
+  unsigned flatProgram_ = 0;
   unsigned quadVao_ = 0, quadVbo_ = 0;
   std::map<std::pair<int, int>, unsigned> samplers_;
   unsigned spriteNearest_ = 0, spriteLinear_ = 0;
@@ -107,14 +127,67 @@ class GlRenderer {
   Fonts fonts_;
   std::uint64_t frameNo_ = 0;
   int triangles_ = 0;
+  bool culling_ = true;
+  bool fog_ = false;
   int screenW_ = 0, screenH_ = 0;
   std::vector<glm::mat4> pose_;
 
   struct SceneUniforms {
-    int model, viewProj, normal, texture, detail, useTexture, useDetail, detailRepeats, terrain, colour, lit,
-        ambient, lightCount, lightPos, lightColour, lightRange, sunDir, sunColour, fog, fogStart, fogEnd,
-        fogColour, additive, alphaTest, eye;
-  } su_{};
+    int model, viewProj, normal, detailRepeats, colour, ambient, lightPos, lightColour, lightRange, sunDir,
+        sunColour, fogStart, fogEnd, fogColour, eye;
+  };
+  // What a program was last given, so that only changes go to it: the
+  // frame's camera and fog, its lights (a set of the frame's), one object's
+  // settings and one mesh's (by their drawing count).
+  struct SceneProgram {
+    unsigned id = 0;  // 0: it would not compile
+    SceneUniforms u{};
+    std::uint64_t frameSet = 0;
+    unsigned lights = 0;
+    std::uint64_t objectSet = 0;
+    std::uint64_t meshSet = 0;
+  };
+  // What every program of the frame is given: the camera, the lights shown and the fog.
+  struct FrameUniforms {
+    glm::mat4 viewProj{1};
+    glm::vec3 eye{0};
+    float ambient = 0;
+    int lightCount = 0;
+    glm::vec3 lightPos[8], lightColour[8];
+    float lightRange[8] = {};
+    float fogStart = 0, fogEnd = 0;
+    glm::vec3 fogColour{0};
+  };
+  struct ObjectUniforms {
+    glm::vec3 sunDir{0}, sunColour{0};
+    float detailRepeats = 0;
+  };
+  struct MeshUniforms {
+    glm::mat4 model{1};
+    glm::mat3 normal{1};
+    glm::vec4 colour{1};
+  };
+  // The program of these features and lights (a set of the frame's, by bit),
+  // compiled on first use, in use and given what the frame, the object and
+  // the mesh being drawn set; nullptr if it cannot be compiled.
+  const SceneProgram* useSceneProgram(unsigned features, unsigned lights);
+  // The frame's lights whose range reaches a box of a mesh's space, by bit.
+  unsigned lightsReaching(const glm::mat4& model, const glm::vec3& lo, const glm::vec3& hi) const;
+
+  std::unordered_map<unsigned, SceneProgram> scenePrograms_;
+  unsigned sceneVertex_ = 0;  // the one vertex shader all of them share
+  unsigned programInUse_ = 0;
+  std::uint64_t objectNo_ = 0, meshNo_ = 0;
+  FrameUniforms frame_;
+  ObjectUniforms object_;
+  MeshUniforms mesh_;
+  std::vector<Ghost> ghosts_;
+  struct ChunkInView {
+    float distance;        // squared, from the eye to the chunk's nearest point
+    float centreDistance;  // squared, to its centre
+    const Chunk* chunk;
+  };
+  std::vector<ChunkInView> chunkOrder_;
   struct FlatUniforms {
     int rect, screen, alpha, texture;
   } fu_{};
