@@ -127,6 +127,7 @@ bool SoakPlayer::chance(double p) { return std::uniform_real_distribution<double
 void SoakPlayer::tap(int key, int frames) {
   if (taps_.count(key) || released_.count(key)) return;
   taps_[key] = frames;
+  ++tally_.taps[keyName(key)];
 }
 
 void SoakPlayer::click(int x, int y, int button) {
@@ -258,6 +259,7 @@ Held SoakPlayer::decide(int next, const rt::Engine& e) {
           if (next >= act_.until) act_.what = Doing::Nothing;
           break;
       }
+      fidget(next, e, v);
     }
   }
 
@@ -285,6 +287,45 @@ Held SoakPlayer::decide(int next, const rt::Engine& e) {
   want.mouseX = mouseX_;
   want.mouseY = mouseY_;
   return want;
+}
+
+// What she does on the way, whatever she is doing: a glance at the journal,
+// the character sheet or the spell book (closed again a while later), the
+// debug overlay, the lock-on, the talk key, a click about, a spell, and now
+// and then a short while without god mode.
+void SoakPlayer::fidget(int frame, const rt::Engine& e, const View& v) {
+  if (panelKey_ != 0 && frame >= panelCloseAt_) {
+    if (chance(0.8)) tap(panelKey_);
+    panelKey_ = 0;
+  } else if (panelKey_ != 0 && chance(1.0 / 40)) {
+    if (panelKey_ == kC)
+      click(random(137, 886), random(19, 748));
+    else
+      click(random(237, 860), random(109, 660));
+  }
+  if (panelKey_ == 0 && act_.what != Doing::Panel && chance(1.0 / 500)) {
+    panelKey_ = std::array{kC, kJ, kB}[random(0, 2)];
+    panelCloseAt_ = frame + random(30, 500);
+    tap(panelKey_);
+  }
+  if (chance(1.0 / 1500)) tap(kX);
+  if (chance(1.0 / 900)) tap(kTab);
+  if (chance(1.0 / 1200)) tap(kT);
+  if (chance(1.0 / 700)) tap(keyOfDigit(random(1, 8)));
+  if (chance(1.0 / 300)) {
+    const int r = random(1, 100);
+    if (r <= 30 && !v.creatures.empty())
+      clickCreature(e, v.creatures[random(0, static_cast<int>(v.creatures.size()) - 1)].number);
+    else if (r <= 60)
+      click(337 + 51 * random(0, 7), random(672, 710));  // a toolbar slot
+    else
+      click(random(0, 1023), random(120, 640));  // open ground
+  }
+  if (v.godMode == 1 && godModeBackAt_ == 0 && chance(1.0 / 8000)) {
+    // A short while without god mode, where she may die.
+    tap(kF1);
+    godModeBackAt_ = frame + random(300, 2500);
+  }
 }
 
 void SoakPlayer::converse(int frame, const View& v) {

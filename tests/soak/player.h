@@ -26,6 +26,7 @@ struct Tally {
   int selections = 0;            // creatures selected
   int kills = 0;                 // creatures whose health reached 0
   int swings = 0, casts = 0, clicks = 0;
+  std::map<std::string, int> taps;  // keys tapped, by name
 };
 
 class SoakPlayer {
@@ -89,6 +90,7 @@ class SoakPlayer {
   void panel(int frame, const View& v);
   void clicks(int frame, const rt::Engine& e, const View& v);
   void converse(int frame, const View& v);
+  void fidget(int frame, const rt::Engine& e, const View& v);
   bool walkToward(int frame, const View& v, glm::dvec2 to, double radius);
 
   void tap(int key, int frames = 2);
@@ -106,7 +108,9 @@ class SoakPlayer {
   std::map<int, int> released_;  // key: frames it stays up after a tap
   int clickFrames_ = 0, clickButton_ = 1, buttons_ = 0;
   int mouseX_ = 512, mouseY_ = 384;
-  int replyAt_ = 0;        // in a conversation: when to answer
+  int replyAt_ = 0;   // in a conversation: when to answer
+  int panelKey_ = 0;  // the panel opened on the way (0: none)
+  int panelCloseAt_ = 0;
   int godModeBackAt_ = 0;  // god mode was turned off: when to turn it on again
   int clickedPlayAt_ = 0;
   bool wasInDialogue_ = false;

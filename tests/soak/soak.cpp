@@ -132,13 +132,15 @@ std::string describe(const Options& o, const Outcome& out) {
            std::to_string(out.fault->frame) + " of the trace)\n";
   }
   const Tally& t = out.tally;
-  std::string places;
+  std::string places, taps;
   for (const std::string& p : t.places) places += (places.empty() ? "" : ", ") + p;
+  for (const auto& [key, n] : t.taps) taps += (taps.empty() ? "" : ", ") + key + " " + std::to_string(n);
   return "soak: " + seed + ": " + std::to_string(out.frames) +
          " frames, no fault.\n  came by: " + (places.empty() ? std::string("nowhere") : places) + "\n  " +
          std::to_string(t.conversations) + " conversations, " + std::to_string(t.selections) + " selections, " +
          std::to_string(t.kills) + " kills, " + std::to_string(t.swings) + " swings, " + std::to_string(t.casts) +
-         " casts, " + std::to_string(t.clicks) + " clicks\n  at the end: " + out.story + "\n" +
+         " casts, " + std::to_string(t.clicks) + " clicks\n  keys tapped: " + taps + "\n  at the end: " + out.story +
+         "\n" +
          (out.unclampedFrames == 0 ? std::string()
                                    : "  not checked: " + std::to_string(out.unclampedFrames) +
                                          " frames of health or mana out of bounds while the game has no clamps "
