@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 #include "checks.h"
@@ -37,11 +38,25 @@ void onFatalSignal(int signal) {
   std::raise(signal);
 }
 
-void prepareDyingWords(const Options& o, int frame) {
-  const int n = std::snprintf(gDyingWords, sizeof gDyingWords,
-                              "soak: seed %u, frame %d: the process died; replay it: vdriver %s --seed %u\n", o.seed,
-                              frame, o.scriptFile.empty() ? "SCRIPT" : o.scriptFile.c_str(), o.seed);
+void prepareDyingWords(const Options& o, const std::string& replay, int frame) {
+  const int n = std::snprintf(gDyingWords, sizeof gDyingWords, "soak: seed %u, frame %d: the process died; %s\n",
+                              o.seed, frame, replay.c_str());
   gDyingLength = n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), sizeof gDyingWords - 1) : 0;
+}
+
+// The driver's options that replay the soak.
+std::string replayOptions(const Options& o) {
+  std::string s = "--seed " + std::to_string(o.seed);
+  if (o.stepMs != 15) {
+    std::ostringstream step;
+    step << o.stepMs;
+    s += " --step " + step.str();
+  }
+  return s;
+}
+
+std::string replayLine(const Options& o) {
+  return "replay it: vdriver " + (o.scriptFile.empty() ? std::string("SCRIPT") : o.scriptFile) + " " + replayOptions(o);
 }
 
 std::string storyLine(const rt::Engine& e) {
@@ -65,12 +80,14 @@ Outcome runSoak(const Options& o) {
   // the input comes from the player, through the recorded script.
   rt::HeadlessRun run;
   run.seed = o.seed;
+  run.stepMs = o.stepMs;
   rt::startHeadless(run);
   rt::Engine& e = rt::engine();
 
   ScriptRecorder recorder("Soak of seed " + std::to_string(o.seed) + ", " + std::to_string(o.frames) +
-                              " frames; replay it with\n  vdriver THIS_FILE --seed " + std::to_string(o.seed),
+                              " frames; replay it with\n  vdriver THIS_FILE " + replayOptions(o),
                           o.scriptFile);
+  const std::string replay = replayLine(o);
   SoakPlayer player(o.seed);
   FrameChecks checks;
   std::ofstream trace;
@@ -78,7 +95,7 @@ Outcome runSoak(const Options& o) {
   bool closing = false;
 
   e.inputScript = [&](int next, rt::InputState& in) {
-    prepareDyingWords(o, next);
+    prepareDyingWords(o, replay, next);
     if (!closing && !out.fault && next <= o.frames) {
       recorder.record(next, player.decide(next, e));
     } else if (!closing) {
@@ -127,8 +144,7 @@ std::string describe(const Options& o, const Outcome& out) {
   const std::string seed = "seed " + std::to_string(o.seed);
   if (out.fault) {
     return "soak: " + seed + ", frame " + std::to_string(out.fault->frame) + ": " + out.fault->what +
-           "\nsoak: replay it: vdriver " + (o.scriptFile.empty() ? std::string("SCRIPT") : o.scriptFile) + " --seed " +
-           std::to_string(o.seed) + " --trace TRACE (frame " + std::to_string(out.fault->frame) + " is line " +
+           "\nsoak: " + replayLine(o) + " --trace TRACE (frame " + std::to_string(out.fault->frame) + " is line " +
            std::to_string(out.fault->frame) + " of the trace)\n";
   }
   const Tally& t = out.tally;

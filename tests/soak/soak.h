@@ -18,6 +18,7 @@ namespace soak {
 struct Options {
   int frames = 1000;
   std::uint32_t seed = 1;  // the player's and the game's Rnd
+  double stepMs = 15;      // the virtual clock's time per presented frame
   std::string scriptFile;  // where the input goes as a script (empty: nowhere)
   std::string traceFile;   // where the driver's trace goes (empty: nowhere)
 };

@@ -1,11 +1,11 @@
 // The soak from the command line (scripts/soak.sh, ctest):
 //
-//   soak FRAMES SEED [--script FILE] [--trace FILE] [--assets DIR]
+//   soak FRAMES SEED [--script FILE] [--trace FILE] [--assets DIR] [--step MS]
 //
 // plays FRAMES frames of seed SEED from DIR's Assets/ (default: the working
-// folder's) and writes the input as a driver script to FILE (default
-// soak-SEED.txt). Exit status: 0 when no frame showed a fault, 1 when one did
-// (the message names the seed and the frame), 2 on arguments it cannot read.
+// folder's), MS milliseconds of virtual time a frame (default 15), and writes
+// the input as a driver script to FILE (default soak-SEED.txt). Exit status: 0 when no frame showed a fault, 1 when one
+// did (the message names the seed and the frame), 2 on arguments it cannot read.
 #include <unistd.h>
 
 #include <charconv>
@@ -24,7 +24,8 @@ bool parseNumber(const std::string& s, T& out) {
 }
 
 int usage(const std::string& why) {
-  std::cerr << "soak: " << why << "\nusage: soak FRAMES SEED [--script FILE] [--trace FILE] [--assets DIR]\n";
+  std::cerr << "soak: " << why
+            << "\nusage: soak FRAMES SEED [--script FILE] [--trace FILE] [--assets DIR] [--step MS]\n";
   return 2;
 }
 
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
       if (!value(options.traceFile)) return usage("--trace takes a file");
     } else if (a == "--assets") {
       if (!value(assets)) return usage("--assets takes a folder");
+    } else if (a == "--step") {
+      std::string v;
+      if (!value(v) || !parseNumber(v, options.stepMs) || options.stepMs < 0) return usage("--step takes milliseconds");
     } else if (positional == 0) {
       if (!parseNumber(a, options.frames) || options.frames < 1) return usage("FRAMES is a count from 1");
       ++positional;
