@@ -10,7 +10,7 @@
 //
 // The runs are spread over shards that ctest runs side by side. The normal
 // build damages every file in all three ways; the sanitizer build, slower,
-// damages each file once, the kinds taken in turn.
+// damages each file once, the kinds taken in turn, and more files to a run.
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,15 +45,15 @@ const std::set<std::string> kCollisionFiles = {
     "hut.X",
 };
 
-// The other files share runs, this many to a run.
-constexpr std::size_t kFilesPerRun = 8;
-constexpr int kShards = 12;
-
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kEveryKind = false;
 #else
 constexpr bool kEveryKind = true;
 #endif
+
+// The other files share runs, this many to a run.
+constexpr std::size_t kFilesPerRun = kEveryKind ? 8 : 16;
+constexpr int kShards = 12;
 
 struct Damaged {
   std::string file;

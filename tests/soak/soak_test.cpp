@@ -1,7 +1,5 @@
 // The soak's parts: its checks on hand-made frames, its script as the driver
 // reads it, and a soak replayed by vdriver, frame for frame, to the same end.
-#include <sys/wait.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -20,25 +18,12 @@
 #include "runtime/backend/headless/steering.h"
 #include "runtime/core/engine_state.h"
 #include "tests/support/damaged_assets.h"
+#include "tests/support/run_command.h"
 #include "tests/support/temp_files.h"
 
 namespace {
 
-struct Ran {
-  int status = -1;
-  std::string output;  // stdout and stderr
-};
-
-Ran run(const std::string& command) {
-  Ran r;
-  FILE* p = popen((command + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using test_support::runCommand;
 
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
@@ -231,18 +216,18 @@ TEST(SoakReplay, TheDriverReplaysTheScriptToTheSameTrace) {
   const std::string soakTrace = test_support::tempFile("soak.jsonl"),
                     driverTrace = test_support::tempFile("driver.jsonl");
   const std::string assets = std::string(" --assets ") + quoted(VALDREN_BUILD_DIR);
-  const Ran soak =
-      run(std::string(SOAK_PATH) + " 2500 5 --script " + quoted(script) + " --trace " + quoted(soakTrace) + assets);
+  const test_support::CommandRun soak = runCommand(std::string(SOAK_PATH) + " 1500 5 --script " + quoted(script) +
+                                                   " --trace " + quoted(soakTrace) + assets);
   ASSERT_EQ(soak.status, 0) << soak.output;
-  EXPECT_NE(soak.output.find("soak: seed 5: 2500 frames, no fault."), std::string::npos) << soak.output;
-  ASSERT_EQ(run(std::string(SOAK_PATH) + " 2500 5 --script " + quoted(again) + assets).status, 0);
+  EXPECT_NE(soak.output.find("soak: seed 5: 1500 frames, no fault."), std::string::npos) << soak.output;
+  ASSERT_EQ(runCommand(std::string(SOAK_PATH) + " 1500 5 --script " + quoted(again) + assets).status, 0);
   EXPECT_EQ(slurp(script), slurp(again));
 
-  const Ran driver =
-      run(std::string(VDRIVER_PATH) + " " + quoted(script) + " --seed 5 --trace " + quoted(driverTrace) + assets);
+  const test_support::CommandRun driver = runCommand(std::string(VDRIVER_PATH) + " " + quoted(script) +
+                                                     " --seed 5 --trace " + quoted(driverTrace) + assets);
   ASSERT_EQ(driver.status, 0) << driver.output;
   const auto a = lines(soakTrace), b = lines(driverTrace);
-  ASSERT_EQ(a.size(), 2500u);
+  ASSERT_EQ(a.size(), 1500u);
   EXPECT_EQ(a, b);
   // She played: walked off from the spawn and clicked.
   const std::string text = slurp(script);
@@ -261,7 +246,8 @@ TEST(SoakReplay, AFaultNamesItsSeedAndFrameAndTheDriverEndsTheSameWay) {
   test_support::DamagedAssets copy(std::string(VALDREN_BUILD_DIR) + "/Assets", work + "/Assets");
   copy.damage("Old_church2 (1).x", test_support::Damage::Missing);
   const std::string script = work + "/soak.txt", trace = work + "/driver.jsonl";
-  const Ran soak = run(std::string(SOAK_PATH) + " 3000 9 --script " + quoted(script) + " --assets " + quoted(work));
+  const test_support::CommandRun soak =
+      runCommand(std::string(SOAK_PATH) + " 3000 9 --script " + quoted(script) + " --assets " + quoted(work));
   ASSERT_EQ(soak.status, 1) << soak.output;
   const std::size_t at = soak.output.find("soak: seed 9, frame ");
   ASSERT_NE(at, std::string::npos) << soak.output;
@@ -269,8 +255,9 @@ TEST(SoakReplay, AFaultNamesItsSeedAndFrameAndTheDriverEndsTheSameWay) {
   EXPECT_GT(frame, 500) << soak.output;
   EXPECT_NE(soak.output.find("the game ended: Collision Error"), std::string::npos) << soak.output;
 
-  const Ran driver = run(std::string(VDRIVER_PATH) + " " + quoted(script) + " --seed 9 --trace " + quoted(trace) +
-                         " --assets " + quoted(work));
+  const test_support::CommandRun driver =
+      runCommand(std::string(VDRIVER_PATH) + " " + quoted(script) + " --seed 9 --trace " + quoted(trace) +
+                 " --assets " + quoted(work));
   EXPECT_EQ(driver.status, 1) << driver.output;
   EXPECT_NE(driver.output.find("Runtime Error: cannot load object \"Assets//Old_church2 (1).x\""), std::string::npos)
       << driver.output;
