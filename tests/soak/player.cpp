@@ -220,11 +220,12 @@ Held SoakPlayer::decide(int next, const rt::Engine& e) {
       tap(kF1);
       godModeBackAt_ = 0;
     }
-    if (v.deathState != 0) {
+    if (v.dialogue) {
+      // The knock-out's conversation too: the story goes on through its replies.
+      converse(next, v);
+    } else if (v.deathState != 0) {
       // Dead or knocked out: nothing answers but the interface.
       if (chance(0.01)) tap(std::array{kC, kJ, kB, kX, kTab}[random(0, 4)]);
-    } else if (v.dialogue) {
-      converse(next, v);
     } else {
       replyAt_ = 0;
       if (act_.what == Doing::Nothing || next > act_.until) choose(next, e, v);

@@ -229,11 +229,12 @@ TEST(SoakReplay, TheDriverReplaysTheScriptToTheSameTrace) {
   const auto a = lines(soakTrace), b = lines(driverTrace);
   ASSERT_EQ(a.size(), 1500u);
   EXPECT_EQ(a, b);
-  // She played: walked off from the spawn and clicked.
+  // She played: walked off from the spawn, clicked, and found Thorin, who greeted her.
   const std::string text = slurp(script);
   for (const char* played : {" down W\n", " press left\n", " mouse "})
     EXPECT_NE(text.find(played), std::string::npos) << played;
   EXPECT_EQ(a.back().find("\"Player.PosX\": 176.699997"), std::string::npos);
+  EXPECT_NE(a.back().find("\"ThorinMet\": 1"), std::string::npos);
   for (const std::string& f : {script, again, soakTrace, driverTrace}) std::remove(f.c_str());
 }
 
