@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   options.scriptFile = std::filesystem::absolute(options.scriptFile, ec).string();
   if (!options.traceFile.empty()) options.traceFile = std::filesystem::absolute(options.traceFile, ec).string();
+  if (!std::ofstream(options.scriptFile, std::ios::binary)) return usage("cannot write " + options.scriptFile);
   if (!assets.empty() && chdir(assets.c_str()) != 0) return usage("cannot enter " + assets);
 
   const soak::Outcome outcome = soak::runSoak(options);
