@@ -23,39 +23,52 @@ constexpr int kFirstCreature = 501, kCreatureSlots = 10, kFirstBag = 3001, kBagR
 // The story's places, and the ways between them along which the ground can
 // be walked: Thorin's route, the slope down to the outpost, the north-west
 // valley into Rothgar's clearing (its only way in, over the ambush line) and
-// the climb to the cave.
+// the climb to the cave; and, far out at negative x, the dungeon hall, its
+// door out and its pillared west end.
 struct Place {
   const char* name;
   double x, z;
 };
 constexpr Place kPlaces[] = {
-    {"the start meadow", 205, 97},      // 0
-    {"Thorin's start", 235, 118},       // 1
-    {"waypoint 1", 254, 218},           // 2
-    {"waypoint 2", 274, 270},           // 3
-    {"waypoint 3", 308, 309},           // 4
-    {"waypoint 4", 358, 323},           // 5
-    {"the dead knight", 495, 318},      // 6
-    {"the slope's foot", 505, 445},     // 7
-    {"the outpost", 500, 492},          // 8
-    {"the valley's mouth", 450, 575},   // 9
-    {"the valley", 380, 650},           // 10
-    {"the valley's bend", 290, 718},    // 11
-    {"the north-west path", 215, 735},  // 12
-    {"the ambush line", 180, 713},      // 13
-    {"the ambush trigger", 152, 704},   // 14
-    {"Rothgar's clearing", 140, 675},   // 15
-    {"the cave approach", 560, 560},    // 16
-    {"the cave climb", 640, 605},       // 17
-    {"the cave entrance", 670, 624},    // 18
-    {"the young lizards", 390, 690},    // 19
-    {"the roaming lizard", 355, 561},   // 20
+    {"the start meadow", 205, 97},           // 0
+    {"Thorin's start", 235, 118},            // 1
+    {"waypoint 1", 254, 218},                // 2
+    {"waypoint 2", 274, 270},                // 3
+    {"waypoint 3", 308, 309},                // 4
+    {"waypoint 4", 358, 323},                // 5
+    {"the dead knight", 495, 318},           // 6
+    {"the slope's foot", 505, 445},          // 7
+    {"the outpost", 500, 492},               // 8
+    {"the valley's mouth", 450, 575},        // 9
+    {"the valley", 380, 650},                // 10
+    {"the valley's bend", 290, 718},         // 11
+    {"the north-west path", 215, 735},       // 12
+    {"the ambush line", 180, 713},           // 13
+    {"the ambush trigger", 152, 704},        // 14
+    {"Rothgar's clearing", 140, 675},        // 15
+    {"the cave approach", 560, 560},         // 16
+    {"the cave climb", 640, 605},            // 17
+    {"the cave entrance", 670, 624},         // 18
+    {"the young lizards", 390, 690},         // 19
+    {"the roaming lizard", 355, 561},        // 20
+    {"the dungeon hall", -2600, 347},        // 21
+    {"the dungeon's door", -2545, 342},      // 22
+    {"the dungeon's west end", -2700, 345},  // 23
 };
 constexpr int kPlaceCount = static_cast<int>(std::size(kPlaces));
-constexpr int kWays[][2] = {{0, 1},   {1, 2},   {2, 3},   {3, 4},   {4, 5},   {5, 6},   {6, 7},   {7, 8},
-                            {8, 9},   {9, 10},  {10, 11}, {11, 12}, {12, 13}, {13, 14}, {14, 15}, {8, 16},
-                            {16, 17}, {17, 18}, {10, 19}, {19, 11}, {9, 20},  {20, 10}, {5, 20}};
-constexpr int kAmbushTrigger = 14, kClearing = 15, kCaveEntrance = 18;
+constexpr int kWays[][2] = {{0, 1},   {1, 2},   {2, 3},   {3, 4},   {4, 5},   {5, 6},   {6, 7},  {7, 8},   {8, 9},
+                            {9, 10},  {10, 11}, {11, 12}, {12, 13}, {13, 14}, {14, 15}, {8, 16}, {16, 17}, {17, 18},
+                            {10, 19}, {19, 11}, {9, 20},  {20, 10}, {5, 20},  {21, 22}, {21, 23}};
+constexpr int kAmbushTrigger = 14, kClearing = 15, kCaveEntrance = 18, kFirstDungeonPlace = 21;
+
+// The dungeon lies thousands of units from the forest: only the doors lead there.
+bool inDungeon(double x) { return x < -1000; }
+
+// A place of the part of the world she is in.
+int placeNear(double x, int pick) {
+  const int first = inDungeon(x) ? kFirstDungeonPlace : 0, count = inDungeon(x) ? kPlaceCount - first : first;
+  return first + pick % count;
+}
 
 double distance(glm::dvec2 a, glm::dvec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -215,8 +228,9 @@ Held SoakPlayer::decide(int next, const rt::Engine& e) {
     }
   } else if (v.playing) {
     count(e, v);
-    // God mode comes back on after a while: a run that dies plays no more.
-    if (godModeBackAt_ != 0 && next >= godModeBackAt_ && v.godMode == 0) {
+    // God mode comes back on after a while, or when she is hurt: a run that
+    // dies plays no more.
+    if (godModeBackAt_ != 0 && (next >= godModeBackAt_ || v.hp < v.maxHp * 0.4) && v.godMode == 0) {
       tap(kF1);
       godModeBackAt_ = 0;
     }
@@ -290,6 +304,16 @@ Held SoakPlayer::decide(int next, const rt::Engine& e) {
   return want;
 }
 
+// A short while without god mode, where she may die: begun only at good
+// health with no creature about.
+void SoakPlayer::riskGodMode(int frame, const View& v) {
+  if (v.godMode != 1 || godModeBackAt_ != 0 || v.hp < v.maxHp * 0.8) return;
+  for (const Thing& c : v.creatures)
+    if (distance({v.x, v.z}, {c.at.x, c.at.z}) < 80) return;
+  tap(kF1);
+  godModeBackAt_ = frame + random(300, 2500);
+}
+
 // What she does on the way, whatever she is doing: a glance at the journal,
 // the character sheet or the spell book (closed again a while later), the
 // debug overlay, the lock-on, the talk key, a click about, a spell, and now
@@ -322,11 +346,7 @@ void SoakPlayer::fidget(int frame, const rt::Engine& e, const View& v) {
     else
       click(random(0, 1023), random(120, 640));  // open ground
   }
-  if (v.godMode == 1 && godModeBackAt_ == 0 && chance(1.0 / 8000)) {
-    // A short while without god mode, where she may die.
-    tap(kF1);
-    godModeBackAt_ = frame + random(300, 2500);
-  }
+  if (chance(1.0 / 8000)) riskGodMode(frame, v);
 }
 
 void SoakPlayer::converse(int frame, const View& v) {
@@ -370,7 +390,7 @@ void SoakPlayer::choose(int frame, const rt::Engine& e, const View& v) {
   } else if (r <= 78) {
     storyTravel(frame, e, v);
   } else if (r <= 86) {
-    const Place& p = kPlaces[random(0, kPlaceCount - 1)];
+    const Place& p = kPlaces[placeNear(v.x, random(0, kPlaceCount - 1))];
     travelTo(frame, v, {p.x, p.z}, 0, 4, 0);
   } else if (r <= 90) {
     act_.what = Doing::Panel;
@@ -398,10 +418,8 @@ void SoakPlayer::choose(int frame, const rt::Engine& e, const View& v) {
       tap(kTab);
     } else if (pick <= 80) {
       tap(kT);
-    } else if (pick <= 88 && v.godMode == 1 && godModeBackAt_ == 0) {
-      // A short while without god mode, where she may die.
-      tap(kF1);
-      godModeBackAt_ = frame + random(300, 2500);
+    } else if (pick <= 88) {
+      riskGodMode(frame, v);
     } else {
       tap(keyOfDigit(random(1, 8)));
     }
@@ -424,6 +442,12 @@ void SoakPlayer::storyTravel(int frame, const rt::Engine& e, const View& v) {
   for (const Thing& c : v.creatures)
     if (c.number == kFirstCreature) lizard = &c;
 
+  if (inDungeon(v.x)) {
+    // Down there, about the hall and out again through its door.
+    const Place& p = kPlaces[chance(0.5) ? kFirstDungeonPlace + 1 : placeNear(v.x, random(0, 2))];
+    travelTo(frame, v, {p.x, p.z}, 0, 4, 0);
+    return;
+  }
   enum class Step { Thorin, Lizard, Rothwell, Ambush, Cave, Clearing };
   std::vector<Step> open;
   if (thorin && (thorinMet != 1 || (escort >= 1 && escort <= 4))) open.push_back(Step::Thorin);

@@ -91,6 +91,7 @@ class SoakPlayer {
   void clicks(int frame, const rt::Engine& e, const View& v);
   void converse(int frame, const View& v);
   void fidget(int frame, const rt::Engine& e, const View& v);
+  void riskGodMode(int frame, const View& v);
   bool walkToward(int frame, const View& v, glm::dvec2 to, double radius);
 
   void tap(int key, int frames = 2);
