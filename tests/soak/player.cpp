@@ -66,7 +66,8 @@ bool inDungeon(double x) { return x < -1000; }
 
 // A place of the part of the world she is in.
 int placeNear(double x, int pick) {
-  const int first = inDungeon(x) ? kFirstDungeonPlace : 0, count = inDungeon(x) ? kPlaceCount - first : first;
+  const int first = inDungeon(x) ? kFirstDungeonPlace : 0;
+  const int count = inDungeon(x) ? kPlaceCount - kFirstDungeonPlace : kFirstDungeonPlace;
   return first + pick % count;
 }
 
