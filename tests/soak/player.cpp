@@ -380,32 +380,33 @@ void SoakPlayer::choose(int frame, const rt::Engine& e, const View& v) {
   for (const Thing& b : v.bags)
     if (distance(here, {b.at.x, b.at.z}) < 40) bag = &b;
 
+  // A creature at hand is mostly fought; a bag at hand mostly taken.
   const int r = random(1, 100);
-  if (foe && r <= 40) {
+  if (foe && chance(0.65)) {
     act_.what = Doing::Fight;
     act_.target = foe->number;
     act_.until = frame + random(300, 1500);
-  } else if (bag && r <= 55) {
+  } else if (bag && chance(0.4)) {
     travelTo(frame, v, {bag->at.x, bag->at.z}, bag->number, 2.5, 0);
     act_.count = random(1, 3);  // clicks on it once there
-  } else if (r <= 78) {
+  } else if (r <= 70) {
     storyTravel(frame, e, v);
-  } else if (r <= 86) {
+  } else if (r <= 80) {
     const Place& p = kPlaces[placeNear(v.x, random(0, kPlaceCount - 1))];
     travelTo(frame, v, {p.x, p.z}, 0, 4, 0);
-  } else if (r <= 90) {
+  } else if (r <= 86) {
     act_.what = Doing::Panel;
     act_.key = std::array{kC, kJ, kB}[random(0, 2)];
     act_.count = random(0, 6);
     act_.nextAt = frame + random(10, 40);
     act_.until = frame + random(60, 400);
     tap(act_.key);
-  } else if (r <= 94) {
+  } else if (r <= 92) {
     act_.what = Doing::Clicks;
     act_.count = random(1, 5);
     act_.nextAt = frame;
     act_.until = frame + 300;
-  } else if (r <= 96) {
+  } else if (r <= 95) {
     act_.what = Doing::Look;
     act_.lookStep = chance(0.5) ? 6 : -6;
     act_.until = frame + random(20, 120);
@@ -453,9 +454,13 @@ void SoakPlayer::storyTravel(int frame, const rt::Engine& e, const View& v) {
   std::vector<Step> open;
   if (thorin && (thorinMet != 1 || (escort >= 1 && escort <= 4))) open.push_back(Step::Thorin);
   if (lizard && escort == 4 && !lizardKilled) open.push_back(Step::Lizard);
-  if (rothwell && valueOr(e, "JournalEntryTwoState", 1) != 1) open.push_back(Step::Rothwell);
+  // Sir Rothwell twice: for the errand to the clearing, and after the rescue for the lantern.
+  const bool errand = valueOr(e, "JournalEntryTwoState", 1) != 1;
+  const bool lantern = valueOr(e, "HasLantern", 0) == 1;
+  if (rothwell && (errand || (valueOr(e, "Rescued", 0) == 1 && !lantern))) open.push_back(Step::Rothwell);
   if (valueOr(e, "AmbushTriggerFired", 1) == 0 && valueOr(e, "BossSceneSpawned", 0) == 1) open.push_back(Step::Ambush);
-  open.push_back(Step::Cave);
+  // With the lantern the cave's door opens: the way to the dungeon.
+  open.insert(lantern ? open.begin() : open.end(), Step::Cave);
   open.push_back(Step::Clearing);
   const Step step = chance(0.5) ? open.front() : open[random(0, static_cast<int>(open.size()) - 1)];
 

@@ -61,9 +61,9 @@ std::string replayLine(const Options& o) {
 
 std::string storyLine(const rt::Engine& e) {
   std::string s;
-  for (const char* name :
-       {"ThorinEscortStage", "ThorinTalkState", "RothwellTalkState", "JournalEntryTwoState", "BossSceneSpawned",
-        "AmbushTriggerFired", "StoryStep", "PlayerLevel", "DeathState", "GodMode"}) {
+  for (const char* name : {"ThorinEscortStage", "ThorinTalkState", "RothwellTalkState", "JournalEntryTwoState",
+                           "BossSceneSpawned", "AmbushTriggerFired", "StoryStep", "Rescued", "HasLantern", "InDungeon",
+                           "PlayerLevel", "DeathState", "GodMode"}) {
     const auto v = readValue(e, name);
     if (!v) continue;
     if (!s.empty()) s += ", ";
