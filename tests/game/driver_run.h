@@ -1,36 +1,23 @@
 // Running the driver executable from a test, as a person runs it.
 #pragma once
 
-#include <sys/wait.h>
-
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "tests/support/run_command.h"
 #include "tests/support/temp_files.h"
 
-struct DriverRun {
-  int status = -1;
-  std::string output;  // stdout and stderr
-};
+using DriverRun = test_support::CommandRun;
 
 namespace driver_run {
 
 // Runs vdriver with these arguments from the build folder's stand-in Assets/;
 // `environment` goes in front of the command (VAR=value ...).
 inline DriverRun runDriver(const std::string& args, const std::string& environment = "") {
-  DriverRun r;
-  const std::string cmd =
-      environment + " " + std::string(VDRIVER_PATH) + " " + args + " --assets " + VALDREN_BUILD_DIR + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
-  const int status = pclose(p);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  return test_support::runCommand(environment + " " + std::string(VDRIVER_PATH) + " " + args + " --assets " +
+                                  VALDREN_BUILD_DIR);
 }
 
 inline std::string writeScript(const std::string& name, const std::string& text) {

@@ -74,7 +74,8 @@ int Scenario::runInChild(rt::EntryFunction entry) const {
         for (const auto& c : it->second) c(f);
     };
     rt::HeadlessResult result = rt::runHeadless(entry, std::move(run));
-    if (result.aborted && !abortExpected_) ADD_FAILURE() << "the run ended with " << result.abortMessage;
+    if (result.aborted && !abortExpected_ && !abortAllowed_)
+      ADD_FAILURE() << "the run ended with " << result.abortMessage;
     if (!result.aborted && abortExpected_) ADD_FAILURE() << "the run was expected to end with an engine abort";
     if (result.steeringFailed && !steeringFailureAllowed_) ADD_FAILURE() << result.steeringMessage;
     for (const auto& [frame, list] : checks_)

@@ -44,6 +44,11 @@ class Scenario {
     abortExpected_ = true;
     return *this;
   }
+  // When set, the run may end with an engine abort or not (check which in after()).
+  Scenario& allowAbort() {
+    abortAllowed_ = true;
+    return *this;
+  }
   // When set, a steering line of the script may give up (check how in after());
   // otherwise a line that gives up fails the scenario.
   Scenario& allowSteeringFailure() {
@@ -63,6 +68,7 @@ class Scenario {
   std::vector<std::function<void()>> before_;
   std::vector<std::function<void(const rt::HeadlessResult&)>> after_;
   bool abortExpected_ = false;
+  bool abortAllowed_ = false;
   bool steeringFailureAllowed_ = false;
 };
 
