@@ -76,20 +76,14 @@ std::vector<std::string> FrameChecks::afterFrame(const rt::Engine& e, const rt::
     const double mana = valueOr(e, "PlayerMana", 0), maxMana = valueOr(e, "PlayerMaxMana", 0);
     const bool godMode = valueOr(e, "GodMode", 0) == 1 && !artifactTaken;
     const double floor = godMode ? 1 : 0;
-    // Until the regeneration is built (its tick times registered), nothing
-    // clamps: only god mode's floor holds, and the rest is counted.
-    const bool clamped = e.traceValues.count("NextHealthTick") || e.traceValues.count("NextManaTick");
-    const bool healthOut = hp < floor || hp > maxHp, manaOut = mana < 0 || mana > maxMana;
     if (godMode && hp < floor) {
       faults.push_back("PlayerHealth " + show(hp) + " lies below 1 in god mode");
-    } else if ((healthOut || manaOut) && !clamped) {
-      ++unclampedFrames_;
-    } else {
-      if (healthOut)
-        faults.push_back("PlayerHealth " + show(hp) + " lies outside " + show(floor) + " to PlayerMaxHealth " +
-                         show(maxHp) + (godMode ? " (god mode)" : ""));
-      if (manaOut) faults.push_back("PlayerMana " + show(mana) + " lies outside 0 to PlayerMaxMana " + show(maxMana));
+    } else if (hp < floor || hp > maxHp) {
+      faults.push_back("PlayerHealth " + show(hp) + " lies outside " + show(floor) + " to PlayerMaxHealth " +
+                       show(maxHp) + (godMode ? " (god mode)" : ""));
     }
+    if (mana < 0 || mana > maxMana)
+      faults.push_back("PlayerMana " + show(mana) + " lies outside 0 to PlayerMaxMana " + show(maxMana));
   }
 
   const int last = static_cast<int>(valueOr(e, "LastCreatureObject", 0));

@@ -26,13 +26,8 @@ class FrameChecks {
   // while she carries the Artifact, god mode no longer keeps her alive.
   std::vector<std::string> afterFrame(const rt::Engine& e, const rt::PresentedFrame& frame, bool artifactTaken);
 
-  // Frames whose health or mana lay out of bounds while the game had no
-  // clamps to hold them (before its regeneration is built).
-  int unclampedFrames() const { return unclampedFrames_; }
-
  private:
   int deathStateBefore_ = 0;
-  int unclampedFrames_ = 0;  // as the previous presented frame left it
   struct Below {
     double hp = 0;
     int frames = 0;

@@ -133,7 +133,6 @@ Outcome runSoak(const Options& o) {
     out.fault = Fault{e.presentedFrames, "the game ended by itself after " + std::to_string(e.presentedFrames) +
                                              " of " + std::to_string(o.frames) + " frames"};
   out.tally = player.tally();
-  out.unclampedFrames = checks.unclampedFrames();
   out.story = storyLine(e);
   if (trace.is_open()) trace.close();
   rt::stopEngine();
@@ -156,11 +155,7 @@ std::string describe(const Options& o, const Outcome& out) {
          std::to_string(t.conversations) + " conversations, " + std::to_string(t.selections) + " selections, " +
          std::to_string(t.kills) + " kills, " + std::to_string(t.swings) + " swings, " + std::to_string(t.casts) +
          " casts, " + std::to_string(t.clicks) + " clicks\n  keys tapped: " + taps + "\n  at the end: " + out.story +
-         "\n" +
-         (out.unclampedFrames == 0 ? std::string()
-                                   : "  not checked: " + std::to_string(out.unclampedFrames) +
-                                         " frames of health or mana out of bounds while the game has no clamps "
-                                         "(its regeneration is not built)\n");
+         "\n";
 }
 
 }  // namespace soak

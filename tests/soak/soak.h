@@ -33,7 +33,6 @@ struct Outcome {
   std::optional<Fault> fault;
   Tally tally;
   std::string story;        // the story's values at the end, for the summary
-  int unclampedFrames = 0;  // see FrameChecks::unclampedFrames
 };
 
 // Plays the game from the working folder's Assets/. The game's globals start

@@ -96,9 +96,6 @@ struct FakeGame {
   FakeGame(const FakeGame&) = delete;
   FakeGame& operator=(const FakeGame&) = delete;
 
-  // The regeneration, and with it the clamps, are built once its tick times are registered.
-  void buildClamps() { TraceValue("NextManaTick", &tick); }
-
   // The faults of the next presented frame.
   std::vector<std::string> present_(std::vector<std::string> errors = {}) {
     rt::PresentedFrame f;
@@ -111,7 +108,7 @@ struct FakeGame {
   int frame = 0;
   bool artifactTaken = false;
   std::uint8_t spawned = 1;
-  float x = 300, y = 17, z = 300, tick = 0;
+  float x = 300, y = 17, z = 300;
   int hp = 900, maxHp = 1000, mana = 500, maxMana = 1000, godMode = 1, deathState = 0, lastCreature = 502;
   int present[10] = {1, 1}, creatureHp[10] = {300, 5000}, creatureMaxHp[10] = {300, 5000}, kind[10] = {12, 10};
 };
@@ -143,7 +140,6 @@ TEST(SoakChecks, EachBoundAndItsExceptions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FakeGame g;
-    g.buildClamps();
     c.change(g);
     const auto faults = g.present_();
     if (!c.fault) {
@@ -166,7 +162,6 @@ TEST(SoakChecks, AnErrorShownIsAFault) {
 // clamp takes the excess only in the next frame.
 TEST(SoakChecks, HealthIsBoundOnlyInFramesThePlayerUpdateRan) {
   FakeGame g;
-  g.buildClamps();
   // Knocked out with the Artifact, where god mode holds nothing.
   g.artifactTaken = true, g.deathState = 2, g.hp = 0;
   EXPECT_TRUE(g.present_().empty());
@@ -194,19 +189,6 @@ TEST(SoakChecks, ACreatureBelowZeroIsClampedWithinTheNextFrames) {
     h.creatureHp[0] = hp;
     EXPECT_TRUE(h.present_().empty()) << hp;
   }
-}
-
-// Until the game's regeneration is built nothing clamps: the soak counts what
-// lies out of bounds instead of failing on it, and keeps god mode's floor.
-TEST(SoakChecks, WithoutClampsOnlyGodModesFloorHolds) {
-  FakeGame g;
-  g.hp = 1200, g.mana = 1500;
-  EXPECT_TRUE(g.present_().empty());
-  EXPECT_EQ(g.checks.unclampedFrames(), 1);
-  g.hp = 0;
-  const auto faults = g.present_();
-  ASSERT_EQ(faults.size(), 1u);
-  EXPECT_NE(faults[0].find("below 1 in god mode"), std::string::npos) << faults[0];
 }
 
 // A soak, and the same script replayed by vdriver: the same trace, byte for
