@@ -409,6 +409,17 @@ Steering::Steering(std::vector<SteerLine> lines, ShotWriter shot) : lines_(std::
   if (!lines_.empty()) startFrame_ = 1 + lines_[0].delay;
 }
 
+bool Steering::mayShoot() const {
+  if (failed()) return false;
+  for (std::size_t i = current_; i < lines_.size(); ++i) {
+    const SteerLine& l = lines_[i];
+    if (l.verb == SteerVerb::Shot && (i == current_ || l.delay == 0)) return true;
+    if (i == current_) continue;  // it may end on this frame
+    if (l.delay > 0 || (l.verb != SteerVerb::Expect && l.verb != SteerVerb::ExpectText)) return false;
+  }
+  return false;
+}
+
 void Steering::observe(const PresentedFrame& frame) {
   observedFrame_ = frame.index;
   observedTexts_ = frame.texts;
