@@ -410,8 +410,9 @@ TEST(Steering, ConditionsCompareValuesTablesTextsAndCodes) {
 }  // namespace
 
 // A window run reads back only the pictures a shot line may look at: those of
-// the frames on which the line running may end with nothing but expectations
-// before a shot, and of the frames a shot's +N waits over.
+// the frames on which the line running may end (a wait or a walk on its last
+// frame only) with nothing before the shot but lines that may take no frame,
+// and of the frames a shot's +N waits over.
 TEST(Steering, OnlyTheFramesAShotMayLookAtWantTheirPictures) {
   static int stage = 4;
   rt::Engine& e = rt::startEngine();
@@ -426,7 +427,10 @@ TEST(Steering, OnlyTheFramesAShotMayLookAtWantTheirPictures) {
                                      "walk 2\n"
                                      "waituntil Probe.Stage == 5\n"
                                      "expecttext \"Godmode On\"\n"
-                                     "shot c\n",
+                                     "shot c\n"
+                                     "walk 2\n"
+                                     "waituntil Probe.Stage == 5\n"  // holds at once: no frame of its own
+                                     "shot d\n",
                                      script, error))
       << error;
   auto looked = std::make_shared<std::vector<std::pair<std::string, int>>>();
@@ -447,12 +451,12 @@ TEST(Steering, OnlyTheFramesAShotMayLookAtWantTheirPictures) {
     }
     stage = next > 12 ? 5 : 4;  // seen from the input after frame 12
     steering.input(next, e, in);
-    if (steering.mayShoot()) wanted.push_back(next);
+    if (steering.mayShoot(next)) wanted.push_back(next);
   }
   EXPECT_FALSE(steering.failed()) << steering.failure();
   EXPECT_TRUE(steering.finished());
-  const std::vector<std::pair<std::string, int>> shots = {{"a", 2}, {"b", 7}, {"c", 12}};
+  const std::vector<std::pair<std::string, int>> shots = {{"a", 2}, {"b", 7}, {"c", 12}, {"d", 14}};
   EXPECT_EQ(*looked, shots);
-  EXPECT_EQ(wanted, (std::vector<int>{1, 2, 6, 7, 10, 11, 12}));
+  EXPECT_EQ(wanted, (std::vector<int>{2, 6, 7, 9, 10, 11, 12, 14}));
   rt::stopEngine();
 }

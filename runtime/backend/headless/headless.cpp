@@ -17,7 +17,7 @@ std::shared_ptr<Steering> startHeadless(const HeadlessRun& run) {
   e.inputScript = [script, steering, lastEvent, pictureWanted](int frame, InputState& in) {
     script.apply(frame, in);
     steering->input(frame, engine(), in);
-    if (pictureWanted) pictureWanted(steering->mayShoot());
+    if (pictureWanted) pictureWanted(steering->mayShoot(frame));
     // A verb that gave up stops the run; so does the end of the sequence once
     // no numbered line lies ahead.
     if (steering->failed() || (steering->active() && steering->finished() && frame > lastEvent))

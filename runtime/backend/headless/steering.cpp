@@ -234,6 +234,22 @@ double turn(double from, double to) {
   return d;
 }
 
+// Lines that may take no frame: an expectation, a wait whose condition holds
+// already, a walk to where she stands.
+bool mayTakeNoFrame(SteerVerb v) {
+  switch (v) {
+    case SteerVerb::Expect:
+    case SteerVerb::ExpectText:
+    case SteerVerb::WaitUntil:
+    case SteerVerb::WaitText:
+    case SteerVerb::Goto:
+    case SteerVerb::GotoObject:
+    case SteerVerb::Face:
+    case SteerVerb::Shot: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 bool verbIsSteering(const std::string& verb) { return verbs().count(verb) != 0; }
@@ -409,13 +425,29 @@ Steering::Steering(std::vector<SteerLine> lines, ShotWriter shot) : lines_(std::
   if (!lines_.empty()) startFrame_ = 1 + lines_[0].delay;
 }
 
-bool Steering::mayShoot() const {
-  if (failed()) return false;
-  for (std::size_t i = current_; i < lines_.size(); ++i) {
+bool Steering::mayShoot(int next) const {
+  if (failed() || current_ >= lines_.size()) return false;
+  const SteerLine& now = lines_[current_];
+  if (now.verb == SteerVerb::Shot) return true;  // waiting out its +N
+  // A verb of fixed length ends on a known frame: the one it looks at last.
+  if (started_) {
+    const int n = run_.n.empty() ? 2 : static_cast<int>(run_.n[0]);
+    int last = -1;
+    switch (now.verb) {
+      case SteerVerb::Wait:
+      case SteerVerb::Walk: last = startFrame_ + n - 1; break;
+      case SteerVerb::Key: last = startFrame_ + n + 1; break;
+      case SteerVerb::Click: last = startFrame_ + 2; break;
+      case SteerVerb::Mouse:
+      case SteerVerb::Close: last = startFrame_; break;
+      default: break;
+    }
+    if (last >= 0 && next != last) return false;
+  }
+  for (std::size_t i = current_ + 1; i < lines_.size(); ++i) {
     const SteerLine& l = lines_[i];
-    if (l.verb == SteerVerb::Shot && (i == current_ || l.delay == 0)) return true;
-    if (i == current_) continue;  // it may end on this frame
-    if (l.delay > 0 || (l.verb != SteerVerb::Expect && l.verb != SteerVerb::ExpectText)) return false;
+    if (l.delay > 0 || !mayTakeNoFrame(l.verb)) return false;
+    if (l.verb == SteerVerb::Shot) return true;
   }
   return false;
 }

@@ -99,10 +99,10 @@ class Steering {
   int failedAt() const { return failedAt_; }
   const std::vector<SteeredLine>& log() const { return log_; }
   // After input(next): whether a shot line may look at frame `next` once it
-  // is presented. The line running now may end on it, and then only lines
-  // that take no frame (expectations) stand before the shot. A window run
-  // reads back only the pictures of such frames.
-  bool mayShoot() const;
+  // is presented: the line running now may end on it, and only lines that
+  // may take no frame stand between it and the shot. A window run reads
+  // back only the pictures of such frames.
+  bool mayShoot(int next) const;
 
  private:
   enum class Step { Hold, Done, GiveUp };
