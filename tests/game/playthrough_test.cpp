@@ -52,7 +52,7 @@ std::string withoutShots(const std::string& text) {
 }
 
 // A run's trace, kept as one hash a line: a playthrough's trace runs to
-// gigabytes over a test's runs, and a differing line is found by its hash.
+// hundreds of megabytes, and a differing line is found by its hash.
 struct Trace {
   int status = -1;
   std::string output;
@@ -108,6 +108,8 @@ TEST(Playthrough, TheStoryPlaysToItsEndTwiceToTheSameTrace) { playTwice("playthr
 
 TEST(Playthrough, KnockedOutAtStepEightTheStoryGoesOnToTheSameEndTwice) { playTwice("playthrough_knockout.txt"); }
 
+// The window run, six minutes of software rendering, is the normal build's;
+// the sanitizer build plays the two scripts headless.
 #if defined(VALDREN_DRIVER_WINDOW) && !defined(VALDREN_SANITIZED)
 
 // Mesa and fontconfig keep allocations until exit, which LeakSanitizer would report.
