@@ -144,12 +144,33 @@ int main(int argc, char** argv) {
       std::cerr << "vdriver: no window: " << why << "\n";
       return 1;
     }
-    // The picture of the frame just presented, kept only when the script takes shots.
-    auto last = std::make_shared<rt::FrameCapture>();
-    if (!shots.empty()) backend->onCapture = [last](const rt::FrameCapture& c) { *last = c; };
+    // The picture of the frame just presented, read back only when a shot line
+    // may look at that frame: reading back every picture slows a run
+    // severalfold.
+    struct Picture {
+      rt::FrameCapture capture;
+      int frame = 0;  // presented frame it shows
+    };
+    auto last = std::make_shared<Picture>();
+    rt::SdlBackend* const windowBackend = backend.get();  // the engine owns it for the whole run
+    if (!shots.empty())
+      run.pictureWanted = [windowBackend, last](bool wanted) {
+        if (!wanted) {
+          windowBackend->onCapture = nullptr;
+        } else if (!windowBackend->onCapture) {
+          windowBackend->onCapture = [last](const rt::FrameCapture& c) {
+            last->capture = c;
+            last->frame = rt::engine().presentedFrames;
+          };
+        }
+      };
     run.shot = [last, shots](const std::string& name, std::string& why) {
+      if (last->frame != rt::engine().presentedFrames) {
+        why = "the picture of this frame was not read back";
+        return false;
+      }
       const std::string file = (shots / (name + ".png")).string();
-      if (rt::writePng(*last, file)) return true;
+      if (rt::writePng(last->capture, file)) return true;
       why = "cannot write " + file;
       return false;
     };

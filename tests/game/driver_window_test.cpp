@@ -9,13 +9,17 @@
 
 #include "driver_run.h"
 #include "harness.h"
-#include "runtime/media/media.h"
+#include "shot_pictures.h"
 
 namespace {
 
 using driver_run::numberAfter;
 using driver_run::runDriver;
 using driver_run::writeScript;
+using shots::kArtifacts;
+using shots::px;
+using shots::readPicture;
+using shots::shown;
 
 #ifdef VALDREN_DRIVER_WINDOW
 
@@ -24,39 +28,6 @@ const std::string kOffscreen = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy 
 // No display and no driver named: the driver draws offscreen by itself.
 const std::string kNoDisplay =
     "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0";
-
-const std::filesystem::path kArtifacts = std::filesystem::path(VALDREN_BUILD_DIR) / "tests/driver/artifacts";
-
-std::optional<rt::media::Picture> readPicture(const std::filesystem::path& file) {
-  auto bytes = rt::media::readFile(file.string());
-  if (!bytes) return std::nullopt;
-  std::string error;
-  auto p = rt::media::decodePicture(*bytes, &error);
-  EXPECT_TRUE(p) << file << ": " << error;
-  return p;
-}
-
-const std::uint8_t* px(const rt::media::Picture& p, int x, int y) {
-  return p.rgba.data() + (static_cast<std::size_t>(y) * p.width + x) * 4;
-}
-
-bool near(const std::uint8_t* a, const std::uint8_t* b, int tolerance) {
-  for (int i = 0; i < 3; ++i)
-    if (std::abs(a[i] - b[i]) > tolerance) return false;
-  return true;
-}
-
-// The share of `part`'s pixels that the shot shows unchanged at (x, y).
-double shown(const rt::media::Picture& shot, const rt::media::Picture& part, int x, int y) {
-  int same = 0, all = 0;
-  for (int py = 0; py < part.height; ++py)
-    for (int pxl = 0; pxl < part.width; ++pxl) {
-      if (x + pxl >= shot.width || y + py >= shot.height) continue;
-      ++all;
-      same += near(px(shot, x + pxl, y + py), px(part, pxl, py), 2) ? 1 : 0;
-    }
-  return all ? static_cast<double>(same) / all : 0;
-}
 
 TEST(DriverWindow, TheWindowRunTracesTheSameAsHeadless) {
   const std::string script = writeScript("window-steer.txt",

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "game/creatures/creature.h"
 #include "game/creatures/creature_tables.h"
+#include "game/creatures/death.h"
 #include "game/creatures/encounter.h"
 #include "game/flow/world_object.h"
 #include "game/flow/world_script.h"
@@ -23,6 +24,7 @@
 #include "game/story/dialogue.h"
 #include "game/story/rothwell.h"
 #include "game/story/story_state.h"
+#include "interface_scenario.h"
 
 namespace {
 
@@ -608,6 +610,135 @@ TEST(Encounter, TheBossFightTeleportsHealsAndSendsItsMissilesByHisHealth) {
       EXPECT_FALSE(at(n).healShown);
     }
     EXPECT_NE(at(kLast).bossLoop.first, 377) << "attacking once the pose is over";
+  });
+  run.run();
+}
+
+// The end of the fight as she plays it, his heal and teleports spent: her
+// swing takes his last health; the fight hands him to his death, which moves
+// the story to 10 and leaves the 'boss' bag at his feet. Her click takes the
+// Artifact: the story opens and, closed, opens again in the next frame until
+// step 11's reply raises him, whole, to fight on with his attack alone.
+TEST(Encounter, HisFallThroughHisDeathToTheArtifactAndHisRisingToAttackAlone) {
+  constexpr float kHeroX = 134, kHeroZ = 663;
+  constexpr int kLast = 110, kTake = 20, kRisen = 40, kLow = 70;
+  const int die = FourCharCode("die"), enc = FourCharCode("enc");
+  Fight run(kLast);
+  run.at(1, [](const rt::PresentedFrame&) { JournalEntryTwoState = 1; });
+  auto xp = std::make_shared<int>();
+  run.at(2, [xp](const rt::PresentedFrame&) {
+    CreaturePresent[slot(kGuard)] = 0;
+    AmbushPhase = 2;
+    StoryStep = 8;
+    BossFightActive = 1;
+    BossHealed = BossTeleport1Done = BossTeleport2Done = 1;
+    BossMissileSoundPlayed = 1;
+    standAt(kHeroX, kHeroZ, 270);
+    placeCreature(kBoss, kHeroX + 3.2f, kHeroZ);  // in her sword's reach
+    CreatureHp[slot(kBoss)] = 60;
+    // His blows, ten times as hard once she carries the Artifact, must not end the scenario.
+    PlayerMaxHealth = PlayerHealth = 100000;
+    *xp = PlayerXp;
+  });
+  run.hold(kE, 4, 5);
+  struct Frame {
+    int step, state, hp, bag;
+    std::uint8_t inDialogue;
+    char speaker;
+    int loopFirst;
+    std::uint8_t missileFlying;
+    glm::vec3 missile;
+    bool heal, taken;
+    std::vector<int> sounds;
+    std::string line, speakerName;
+  };
+  auto seen = std::make_shared<std::vector<Frame>>();
+  run.each([seen](int n, const rt::PresentedFrame& f) {
+    if (n < 3) return;
+    auto at = [&f](int x, int y) {
+      for (const auto& t : f.texts)
+        if (t.x == x && t.y == y) return t.text;
+      return std::string();
+    };
+    seen->push_back({StoryStep, AiState[slot(kBoss)], CreatureHp[slot(kBoss)], LastLootBag, InDialogue,
+                     static_cast<char>(DialogueSpeaker), loopOf(kBoss).first, BossMissileInFlight,
+                     position(706), object(705)->visible, ArtifactTaken == 1, f.soundsStarted, at(212, 104), at(462, 84)});
+  });
+  run.at(kTake - 1, [](const rt::PresentedFrame&) {
+    ui::pointer(ObjectScreenX(LastLootBag), ObjectScreenY(LastLootBag));
+    ui::buttons(1);
+  });
+  run.at(kTake, [](const rt::PresentedFrame&) { ui::buttons(0); });
+  // Closed between frames, at step 10 and at step 11, while he lies there.
+  for (int n : {21, 23, 31})
+    run.at(n, [](const rt::PresentedFrame&) {
+      DialogueSpeaker = 'z';
+      InDialogue = 0;
+    });
+  run.hold(kKey1, 26, 27);
+  run.hold(kKey1, 36, 37);
+  run.at(kLow - 1, [](const rt::PresentedFrame&) { CreatureHp[slot(kBoss)] = 1000; });  // below every phase's mark
+  run.s.after([seen, xp, die, enc](const rt::HeadlessResult&) {
+    const std::vector<Frame>& v = *seen;
+    ASSERT_EQ(v.size(), static_cast<std::size_t>(kLast - 2));
+    auto at = [&](int n) -> const Frame& { return v[n - 3]; };
+    int fell = 0;
+    for (int n = 3; n <= kLast && !fell; ++n)
+      if (at(n).hp <= 0) fell = n;
+    ASSERT_GT(fell, 4) << "her swing felled him";
+    ASSERT_LT(fell, 12);
+    // In the frame of the blow the fight hands him to his death: step 10 and his bag. From the
+    // next frame the creature loop keeps him in it; the story waits for the Artifact.
+    EXPECT_EQ(at(fell - 1).step, 8);
+    EXPECT_EQ(at(fell - 1).bag, 0);
+    EXPECT_EQ(at(fell).state, enc);
+    EXPECT_EQ(at(fell).step, 10);
+    EXPECT_EQ(at(fell).bag, 3001);
+    EXPECT_EQ(LootBagType[1], 11);
+    for (int n = fell + 1; n < kTake; ++n) {
+      SCOPED_TRACE("running frame " + std::to_string(n));
+      EXPECT_EQ(at(n).state, die);
+      EXPECT_EQ(at(n).inDialogue, 0);
+      EXPECT_EQ(at(n).hp, 0);
+      EXPECT_EQ(at(n).bag, 3001);
+    }
+    EXPECT_EQ(PlayerXp, *xp + 58);
+    // Taken: the story opens at 10 in the frame of the click.
+    const Frame& taken = at(kTake);
+    EXPECT_TRUE(taken.taken);
+    EXPECT_EQ(taken.inDialogue, 1);
+    EXPECT_EQ(taken.speaker, 'd');
+    EXPECT_EQ(taken.line, "*As you pick up the artifact you suddenly feel a surge of energy*");
+    for (int n : {22, 24, 32}) {
+      SCOPED_TRACE("the frame after a close, running frame " + std::to_string(n));
+      EXPECT_EQ(at(n).inDialogue, 1);
+      EXPECT_EQ(at(n).speaker, 'd');
+    }
+    EXPECT_EQ(at(26).step, 11);
+    EXPECT_EQ(at(26).speakerName, "Unknown Assailant");
+    EXPECT_EQ(at(32).speakerName, "Unknown Assailant") << "step 11 shown again";
+    // Step 11's reply: risen, at his full health, and the story is no longer opened.
+    EXPECT_EQ(BossRevived, 1);
+    EXPECT_EQ(at(35).hp, 0);
+    EXPECT_EQ(at(36).speaker, 'z');
+    for (int n = 37; n <= kLast; ++n) EXPECT_EQ(at(n).inDialogue, 0) << "running frame " << n;
+    EXPECT_EQ(at(37).hp, 5000);
+    EXPECT_EQ(CreatureMaxHp[slot(kBoss)], 5000);
+    EXPECT_EQ(LastLootBag, 3001) << "no second bag";
+    EXPECT_EQ(PlayerXp, *xp + 58) << "no second award";
+    // From then on the fight, with nothing left of it but his attack.
+    for (int n = kRisen; n <= kLast; ++n) {
+      SCOPED_TRACE("risen, running frame " + std::to_string(n));
+      const Frame& f = at(n);
+      EXPECT_EQ(f.state, enc);
+      EXPECT_NE(f.loopFirst, 377) << "no pose";
+      EXPECT_TRUE(f.loopFirst == 42 || f.loopFirst == 130) << "his run or his strike, not " << f.loopFirst;
+      EXPECT_EQ(f.missileFlying, 0);
+      EXPECT_EQ(f.missile, at(kRisen).missile) << "no missile sent";
+      EXPECT_FALSE(f.heal);
+      for (int sound : {34, 33, 31, 15}) EXPECT_EQ(count(f.sounds, sound), 0) << "sound " << sound;
+    }
+    EXPECT_EQ(at(kLast).hp, 1000) << "no heal at a quarter";
   });
   run.run();
 }

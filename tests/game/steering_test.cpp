@@ -408,3 +408,55 @@ TEST(Steering, ConditionsCompareValuesTablesTextsAndCodes) {
 }
 
 }  // namespace
+
+// A window run reads back only the pictures a shot line may look at: those of
+// the frames on which the line running may end (a wait or a walk on its last
+// frame only) with nothing before the shot but lines that may take no frame,
+// and of the frames a shot's +N waits over.
+TEST(Steering, OnlyTheFramesAShotMayLookAtWantTheirPictures) {
+  static int stage = 4;
+  rt::Engine& e = rt::startEngine();
+  TraceValue("Probe.Stage", &stage);
+  rt::InputScript script;
+  std::string error;
+  ASSERT_TRUE(rt::InputScript::parse("wait 2\n"
+                                     "expect Probe.Stage == 4\n"
+                                     "shot a\n"
+                                     "wait 3\n"
+                                     "+2 shot b\n"
+                                     "walk 2\n"
+                                     "waituntil Probe.Stage == 5\n"
+                                     "expecttext \"Godmode On\"\n"
+                                     "shot c\n"
+                                     "walk 2\n"
+                                     "waituntil Probe.Stage == 5\n"  // holds at once: no frame of its own
+                                     "shot d\n",
+                                     script, error))
+      << error;
+  auto looked = std::make_shared<std::vector<std::pair<std::string, int>>>();
+  int presented = 0;
+  rt::Steering steering(script.steering(), [looked, &presented](const std::string& name, std::string&) {
+    looked->emplace_back(name, presented);
+    return true;
+  });
+  std::vector<int> wanted;
+  rt::InputState in;
+  for (int next = 1; next <= 16; ++next) {
+    if (next > 1) {
+      rt::PresentedFrame f;
+      f.index = presented = next - 1;
+      f.texts.resize(1);
+      f.texts[0].text = "Godmode On";
+      steering.observe(f);
+    }
+    stage = next > 12 ? 5 : 4;  // seen from the input after frame 12
+    steering.input(next, e, in);
+    if (steering.mayShoot(next)) wanted.push_back(next);
+  }
+  EXPECT_FALSE(steering.failed()) << steering.failure();
+  EXPECT_TRUE(steering.finished());
+  const std::vector<std::pair<std::string, int>> shots = {{"a", 2}, {"b", 7}, {"c", 12}, {"d", 14}};
+  EXPECT_EQ(*looked, shots);
+  EXPECT_EQ(wanted, (std::vector<int>{2, 6, 7, 9, 10, 11, 12, 14}));
+  rt::stopEngine();
+}

@@ -14,6 +14,7 @@
 #include "game/flow/game_main.h"
 #include "game/flow/world_script.h"
 #include "game/interface/item_tables.h"
+#include "game/player/player.h"
 #include "game/shared/flow_state.h"
 #include "game/story/dialogue.h"
 #include "game/story/rothwell.h"
@@ -332,7 +333,7 @@ TEST(StoryConversation, AHeldKeyAnswersOneStepAndTheSilentStepsHoldHer) {
 // fades to black; nearly black, the rescue (15); the wake-up at the camp
 // reopens 15, whose reply ends the scripted defeat. T near Sir Rothwell opens
 // 17; the replies lead to the lantern and the caves, and close at 21, which T
-// shows alone.
+// shows alone. The scripted defeat over, health of 0 kills her.
 TEST(StoryConversation, TheKnockOutLeadsThroughTheRescueToSirRothwellsLantern) {
   scenario::Scenario s;
   world::Play play(s);
@@ -455,8 +456,25 @@ TEST(StoryConversation, TheKnockOutLeadsThroughTheRescueToSirRothwellsLantern) {
     EXPECT_EQ(DialogueSpeaker, 'z');
     EXPECT_EQ(InventoryCount, *slot + 1) << "one lantern";
   });
-  play.at(32, [](const rt::PresentedFrame&) { EXPECT_EQ(InDialogue, 0); });
-  world::runUntil(s, play, 32);
+  play.at(32, [](const rt::PresentedFrame&) {
+    EXPECT_EQ(InDialogue, 0);
+    GodMode = 0;
+    PlayerHealth = 0;
+  });
+  play.at(33, [](const rt::PresentedFrame& f) {
+    EXPECT_EQ(DeathState, 1) << "dead, not knocked out";
+    EXPECT_TRUE(combat::started(f, 55));
+  });
+  play.at(34, [](const rt::PresentedFrame& f) {
+    EXPECT_EQ(DeathState, 1);
+    EXPECT_EQ(DialogueSpeaker, 'e');
+    EXPECT_EQ(InDialogue, 1);
+    EXPECT_EQ(StoryStep, 21);
+    EXPECT_EQ(KnockoutTalkLatch, 2) << "no knock-out conversation";
+    EXPECT_EQ(FadeOut, 1);
+    EXPECT_FALSE(combat::started(f, 55)) << "one death cry";
+  });
+  world::runUntil(s, play, 34);
 }
 
 }  // namespace

@@ -13,9 +13,11 @@ std::shared_ptr<Steering> startHeadless(const HeadlessRun& run) {
   auto steering = std::make_shared<Steering>(run.script.steering(), run.shot);
   InputScript script = run.script;
   const int lastEvent = script.lastEventFrame();
-  e.inputScript = [script, steering, lastEvent](int frame, InputState& in) {
+  auto pictureWanted = run.pictureWanted;
+  e.inputScript = [script, steering, lastEvent, pictureWanted](int frame, InputState& in) {
     script.apply(frame, in);
     steering->input(frame, engine(), in);
+    if (pictureWanted) pictureWanted(steering->mayShoot(frame));
     // A verb that gave up stops the run; so does the end of the sequence once
     // no numbered line lies ahead.
     if (steering->failed() || (steering->active() && steering->finished() && frame > lastEvent))

@@ -33,6 +33,9 @@ struct HeadlessRun {
   std::function<std::unique_ptr<Backend>()> backend;
   // Writes the frame just presented for the steering's `shot` (empty: no pictures).
   ShotWriter shot;
+  // Told, after each frame's input, whether a shot may look at the frame about
+  // to be presented (Steering::mayShoot): only those pictures need reading back.
+  std::function<void(bool)> pictureWanted;
 };
 
 struct HeadlessResult {

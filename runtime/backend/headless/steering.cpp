@@ -234,6 +234,22 @@ double turn(double from, double to) {
   return d;
 }
 
+// Lines that may take no frame: an expectation, a wait whose condition holds
+// already, a walk to where she stands.
+bool mayTakeNoFrame(SteerVerb v) {
+  switch (v) {
+    case SteerVerb::Expect:
+    case SteerVerb::ExpectText:
+    case SteerVerb::WaitUntil:
+    case SteerVerb::WaitText:
+    case SteerVerb::Goto:
+    case SteerVerb::GotoObject:
+    case SteerVerb::Face:
+    case SteerVerb::Shot: return true;
+    default: return false;
+  }
+}
+
 }  // namespace
 
 bool verbIsSteering(const std::string& verb) { return verbs().count(verb) != 0; }
@@ -407,6 +423,33 @@ std::optional<int> keyCodeForScript(const std::string& s) {
 
 Steering::Steering(std::vector<SteerLine> lines, ShotWriter shot) : lines_(std::move(lines)), shot_(std::move(shot)) {
   if (!lines_.empty()) startFrame_ = 1 + lines_[0].delay;
+}
+
+bool Steering::mayShoot(int next) const {
+  if (failed() || current_ >= lines_.size()) return false;
+  const SteerLine& now = lines_[current_];
+  if (now.verb == SteerVerb::Shot) return true;  // waiting out its +N
+  // A verb of fixed length ends on a known frame: the one it looks at last.
+  if (started_) {
+    const int n = run_.n.empty() ? 2 : static_cast<int>(run_.n[0]);
+    int last = -1;
+    switch (now.verb) {
+      case SteerVerb::Wait:
+      case SteerVerb::Walk: last = startFrame_ + n - 1; break;
+      case SteerVerb::Key: last = startFrame_ + n + 1; break;
+      case SteerVerb::Click: last = startFrame_ + 2; break;
+      case SteerVerb::Mouse:
+      case SteerVerb::Close: last = startFrame_; break;
+      default: break;
+    }
+    if (last >= 0 && next != last) return false;
+  }
+  for (std::size_t i = current_ + 1; i < lines_.size(); ++i) {
+    const SteerLine& l = lines_[i];
+    if (l.delay > 0 || !mayTakeNoFrame(l.verb)) return false;
+    if (l.verb == SteerVerb::Shot) return true;
+  }
+  return false;
 }
 
 void Steering::observe(const PresentedFrame& frame) {

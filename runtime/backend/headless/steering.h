@@ -98,6 +98,11 @@ class Steering {
   // The last frame presented before it failed (0: none).
   int failedAt() const { return failedAt_; }
   const std::vector<SteeredLine>& log() const { return log_; }
+  // After input(next): whether a shot line may look at frame `next` once it
+  // is presented: the line running now may end on it, and only lines that
+  // may take no frame stand between it and the shot. A window run reads
+  // back only the pictures of such frames.
+  bool mayShoot(int next) const;
 
  private:
   enum class Step { Hold, Done, GiveUp };
