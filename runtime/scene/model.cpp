@@ -61,18 +61,19 @@ void Model::computeBounds() {
   boundsMax = any ? hi : glm::vec3(0);
 }
 
-void skinMesh(const Mesh& mesh, const std::vector<glm::mat4>& pose, std::vector<Vertex>& out) {
-  out = mesh.vertices;
-  if (mesh.bones.empty() || mesh.boneIndex.size() != mesh.vertices.size() ||
-      mesh.boneWeight.size() != mesh.vertices.size())
-    return;
+void skinMatrices(const Mesh& mesh, const std::vector<glm::mat4>& pose, std::vector<glm::mat4>& out) {
   auto limbMatrix = [&](int limb) {
     return limb >= 0 && limb < static_cast<int>(pose.size()) ? pose[limb] : glm::mat4(1);
   };
   const glm::mat4 toLimb = glm::inverse(limbMatrix(mesh.limb));
-  std::vector<glm::mat4> bone(mesh.bones.size());
-  for (std::size_t b = 0; b < bone.size(); ++b)
-    bone[b] = toLimb * limbMatrix(mesh.bones[b].limb) * mesh.bones[b].offset;
+  out.resize(mesh.bones.size());
+  for (std::size_t b = 0; b < out.size(); ++b)
+    out[b] = toLimb * limbMatrix(mesh.bones[b].limb) * mesh.bones[b].offset;
+}
+
+void skinVertices(const Mesh& mesh, const std::vector<glm::mat4>& bone, std::vector<Vertex>& out) {
+  out = mesh.vertices;
+  if (!mesh.skinned()) return;
   for (std::size_t v = 0; v < out.size(); ++v) {
     const glm::vec4& w = mesh.boneWeight[v];
     const glm::uvec4& id = mesh.boneIndex[v];
@@ -88,6 +89,12 @@ void skinMesh(const Mesh& mesh, const std::vector<glm::mat4>& pose, std::vector<
     const float len = glm::length(n);
     if (len > 0) out[v].normal = n / len;
   }
+}
+
+void skinMesh(const Mesh& mesh, const std::vector<glm::mat4>& pose, std::vector<Vertex>& out) {
+  std::vector<glm::mat4> bone;
+  skinMatrices(mesh, pose, bone);
+  skinVertices(mesh, bone, out);
 }
 
 std::shared_ptr<Model> makeBoxModel(float w, float h, float d) {

@@ -37,6 +37,11 @@ struct Mesh {
   std::vector<SkinBone> bones;
   std::vector<glm::uvec4> boneIndex;  // per vertex
   std::vector<glm::vec4> boneWeight;  // per vertex
+
+  // Whether its bones deform it (every vertex has its weights); any other mesh is rigid.
+  bool skinned() const {
+    return !bones.empty() && boneIndex.size() == vertices.size() && boneWeight.size() == vertices.size();
+  }
 };
 
 // One animation key of a limb: its whole local transform at a frame.
@@ -78,6 +83,11 @@ struct Model {
 // space of the mesh's own limb like rigid vertices, so callers transform them
 // by the limb's matrix as usual. A rigid mesh comes back as it is.
 void skinMesh(const Mesh& mesh, const std::vector<glm::mat4>& limbToModel, std::vector<Vertex>& out);
+// The same in two steps, for callers that keep their buffers: each bone's
+// matrix from the mesh's bind-pose vertices to its limb's space at the pose,
+// then the vertices those matrices deform. Both reuse what `out` holds.
+void skinMatrices(const Mesh& mesh, const std::vector<glm::mat4>& limbToModel, std::vector<glm::mat4>& out);
+void skinVertices(const Mesh& mesh, const std::vector<glm::mat4>& boneMatrices, std::vector<Vertex>& out);
 
 // A box centred on its origin (one limb, one mesh).
 std::shared_ptr<Model> makeBoxModel(float width, float height, float depth);

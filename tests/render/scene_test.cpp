@@ -434,3 +434,43 @@ TEST(RenderScene, ASpritePictureOnADistantObjectIsFilteredDown) {
       EXPECT_NEAR(at(far, p.x, p.y).g, 128, 30) << u << ", " << v;
     }
 }
+
+// A skinned mesh is drawn where its bones take it at each object's own frame,
+// and is not culled by where it lay in the bind pose.
+TEST(RenderScene, SkinnedMeshesFollowTheirBones) {
+  RenderRig rig;
+  rt::Engine& e = rig.engine();
+  lookAlongZ(e);
+  auto model = std::make_shared<rt::Model>();
+  model->limbs.push_back(rt::Limb{"body", -1, glm::mat4(1), {}});
+  rt::Limb bone{"bone", 0, glm::mat4(1), {}};
+  bone.keys = {rt::LimbKey{0, {0, 0, 0}}, rt::LimbKey{10, {0, 3, 0}}, rt::LimbKey{20, {0, 40, 0}}};
+  model->limbs.push_back(bone);
+  rt::Mesh skin = square(0, {0, 0, 1, 1});
+  skin.bones = {rt::SkinBone{1, glm::mat4(1)}};
+  skin.boneIndex.assign(skin.vertices.size(), glm::uvec4(0));
+  skin.boneWeight.assign(skin.vertices.size(), glm::vec4(1, 0, 0, 0));
+  model->meshes.push_back(skin);
+  model->computeBounds();
+  placeModel(2, model, {2, 0, 0});
+  rt::Object& raised = placeModel(1, model, {-2, 0, 0});
+
+  const Pixel raisedRest = project(e, -2, 0, 0), raisedUp = project(e, -2, 3, 0), still = project(e, 2, 0, 0);
+  rt::FrameCapture c = rig.sync("skinned_frame0");
+  EXPECT_TRUE(pixelNear(c, raisedRest.x, raisedRest.y, {0, 0, 255}));
+  EXPECT_TRUE(pixelNear(c, still.x, still.y, {0, 0, 255}));
+
+  raised.anim.frame = 10;
+  c = rig.sync("skinned_frame10");
+  EXPECT_TRUE(pixelNear(c, raisedRest.x, raisedRest.y, {0, 0, 0}, 0));
+  EXPECT_TRUE(pixelNear(c, raisedUp.x, raisedUp.y, {0, 0, 255}));
+  EXPECT_TRUE(pixelNear(c, still.x, still.y, {0, 0, 255})) << "the other object keeps its own pose";
+
+  // Far above, where the bind pose is out of view.
+  raised.anim.frame = 20;
+  PositionCamera(-2, 40, -10);
+  PointCamera(-2, 40, 0);
+  c = rig.sync("skinned_far");
+  const Pixel far = project(e, -2, 40, 0);
+  EXPECT_TRUE(pixelNear(c, far.x, far.y, {0, 0, 255}));
+}

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 
 #include "runtime/core/engine_state.h"
@@ -232,6 +233,62 @@ bool boxInView(const glm::mat4& clip, const glm::vec3& lo, const glm::vec3& hi) 
   return true;
 }
 
+// Where a skinned mesh's vertices lie in the bind pose: those each bone moves,
+// and those no bone moves. A skinned vertex is a blend of where its bones
+// take it, so the pose's bounds hold the bones' boxes as they take them. False
+// when some vertex's weights are no such blend (negative, not a number, or on
+// a bone the mesh lacks).
+bool bindBoxes(const Mesh& m, std::vector<GlRenderer::Box>& bones, GlRenderer::Box& unbound) {
+  bones.assign(m.bones.size(), GlRenderer::Box{});
+  for (std::size_t v = 0; v < m.vertices.size(); ++v) {
+    const glm::vec4& w = m.boneWeight[v];
+    const glm::vec3& p = m.vertices[v].position;
+    const float total = w.x + w.y + w.z + w.w;
+    if (!std::isfinite(total)) return false;
+    if (total <= 0) {
+      unbound.add(p);
+      continue;
+    }
+    for (int k = 0; k < 4; ++k) {
+      if (w[k] == 0) continue;
+      if (!(w[k] > 0) || m.boneIndex[v][k] >= bones.size()) return false;
+      bones[m.boneIndex[v][k]].add(p);
+    }
+  }
+  return true;
+}
+
+// The bounds of a skinned mesh in a pose, from its bones' matrices for it.
+GlRenderer::Box posedBox(const std::vector<glm::mat4>& bones, const std::vector<GlRenderer::Box>& bindBoxes,
+                         const GlRenderer::Box& unbound) {
+  GlRenderer::Box out = unbound;
+  for (std::size_t b = 0; b < bindBoxes.size() && b < bones.size(); ++b) {
+    const GlRenderer::Box& box = bindBoxes[b];
+    if (box.empty()) continue;
+    for (int i = 0; i < 8; ++i)
+      out.add(glm::vec3(bones[b] * glm::vec4(i & 1 ? box.hi.x : box.lo.x, i & 2 ? box.hi.y : box.lo.y,
+                                             i & 4 ? box.hi.z : box.lo.z, 1)));
+  }
+  return out;
+}
+
+void deleteArrays(unsigned vao, std::initializer_list<unsigned> buffers) {
+  glDeleteVertexArrays(1, &vao);
+  for (unsigned b : buffers) glDeleteBuffers(1, &b);
+}
+
+// Where the vertex array finds a vertex's parts in the vertex buffer bound.
+void vertexLayout() {
+  static_assert(sizeof(Vertex) == 8 * sizeof(float), "vertices go to the card as they are");
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+}
+
 // Sorts a large mesh's triangles into square chunks over its two widest axes
 // (for the terrain, a grid of patches of the map), keeping their order within
 // each chunk, and appends them to `out` with the chunks that hold them.
@@ -326,11 +383,8 @@ GlRenderer::~GlRenderer() {
   for (auto& [n, t] : images_) release(t.tex);
   for (auto& [f, t] : files_) release(t.tex);
   for (auto& [k, t] : texts_) release(t.tex);
-  for (auto& [m, g] : models_) {
-    glDeleteVertexArrays(1, &g.vao);
-    glDeleteBuffers(1, &g.vbo);
-    glDeleteBuffers(1, &g.ibo);
-  }
+  for (auto& [m, g] : models_) deleteArrays(g.vao, {g.vbo, g.ibo});
+  for (auto& [n, s] : skinned_) deleteArrays(s.vao, {s.vbo});
   for (auto& [k, s] : samplers_) glDeleteSamplers(1, &s);
   glDeleteSamplers(1, &spriteNearest_);
   glDeleteSamplers(1, &spriteLinear_);
@@ -487,14 +541,12 @@ GlRenderer::GpuModel* GlRenderer::gpuModel(const std::shared_ptr<const Model>& m
   if (it != models_.end()) {
     if (it->second.owner.lock() == model) return &it->second;
     // A new model where a freed one lived.
-    glDeleteVertexArrays(1, &it->second.vao);
-    glDeleteBuffers(1, &it->second.vbo);
-    glDeleteBuffers(1, &it->second.ibo);
+    deleteArrays(it->second.vao, {it->second.vbo, it->second.ibo});
     models_.erase(it);
   }
   GpuModel& g = models_[model.get()];
   g.owner = model;
-  static_assert(sizeof(Vertex) == 8 * sizeof(float), "vertices go to the card as they are");
+  g.serial = ++uploads_;
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
   for (const Mesh& m : model->meshes) {
@@ -513,7 +565,14 @@ GlRenderer::GpuModel* GlRenderer::gpuModel(const std::shared_ptr<const Model>& m
         r.hi = glm::max(r.hi, v.position);
       }
       vertices.insert(vertices.end(), m.vertices.begin(), m.vertices.end());
-      if (terrain && r.count / 3 >= kChunkedFrom)
+      if (m.skinned()) {
+        // Drawn whole, from its object's own posed copy of its vertices.
+        r.skinned = true;
+        r.skinBase = g.skinnedVertices;
+        g.skinnedVertices += static_cast<int>(n);
+        r.bounded = bindBoxes(m, r.boneBoxes, r.unbound);
+        indices.insert(indices.end(), m.indices.begin(), m.indices.begin() + r.count);
+      } else if (terrain && r.count / 3 >= kChunkedFrom)
         chunkTriangles(m.vertices, m.indices.data(), r.count, r.lo, r.hi, indices, r.chunks);
       else
         indices.insert(indices.end(), m.indices.begin(), m.indices.begin() + r.count);
@@ -531,15 +590,37 @@ GlRenderer::GpuModel* GlRenderer::gpuModel(const std::shared_ptr<const Model>& m
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                indices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  vertexLayout();
   glBindVertexArray(0);
   return &g;
+}
+
+GlRenderer::SkinnedObject& GlRenderer::skinnedObject(int number, const GpuModel& g, float frame) {
+  SkinnedObject& s = skinned_[number];
+  if (s.vaoModel != g.serial) {
+    if (!s.vao) {
+      glGenVertexArrays(1, &s.vao);
+      glGenBuffers(1, &s.vbo);
+    }
+    glBindVertexArray(s.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+    const auto needed = static_cast<std::size_t>(g.skinnedVertices);
+    if (needed > s.capacity) {
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(needed * sizeof(Vertex)), nullptr, GL_DYNAMIC_DRAW);
+      s.capacity = needed;
+    }
+    vertexLayout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBindVertexArray(0);
+    s.vaoModel = g.serial;
+  }
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(frame);
+  if (s.model != g.serial || s.frame != bits || s.meshes.size() != g.meshes.size()) {
+    s.model = g.serial;
+    s.frame = bits;
+    s.meshes.assign(g.meshes.size(), SkinnedObject::Posed{});
+  }
+  return s;
 }
 
 unsigned GlRenderer::sampler(int addressMode, int mipMode) {
@@ -654,11 +735,12 @@ unsigned GlRenderer::lightsReaching(const glm::mat4& model, const glm::vec3& lo,
   return lights;
 }
 
-void GlRenderer::drawObject(const Engine& e, const Object& o, const glm::mat4& world, int ghostMode) {
+void GlRenderer::drawObject(const Engine& e, int number, const Object& o, const glm::mat4& world, int ghostMode) {
   GpuModel* g = gpuModel(o.model, o.kind == ObjectKind::Terrain);
   if (!g->vao) return;
   const Model& model = *o.model;
   model.pose(o.anim.frame, pose_);
+  SkinnedObject* skin = g->skinnedVertices > 0 ? &skinnedObject(number, *g, o.anim.frame) : nullptr;
   const bool terrain = o.kind == ObjectKind::Terrain;
 
   const Texture* objectTexture = nullptr;
@@ -688,7 +770,7 @@ void GlRenderer::drawObject(const Engine& e, const Object& o, const glm::mat4& w
     object_.detailRepeats = o.terrain.detailRepeats;
     objectFeatures |= kDetailed;
   }
-  glBindVertexArray(g->vao);
+  unsigned vaoBound = 0;
   for (std::size_t i = 0; i < model.meshes.size() && i < g->meshes.size(); ++i) {
     const Mesh& mesh = model.meshes[i];
     const MeshRange& r = g->meshes[i];
@@ -700,8 +782,36 @@ void GlRenderer::drawObject(const Engine& e, const Object& o, const glm::mat4& w
     // A zero scale flattens the object to nothing: it is simply not drawn.
     const float det = glm::determinant(linear);
     if (!(std::fabs(det) > 1e-12f)) continue;
+    glm::vec3 lo = r.lo, hi = r.hi;
+    bool cull = culling_;
+    const bool skinned = skin && r.skinned;
+    // The bones' matrices for this mesh in this pose, once worked out.
+    bool haveMatrices = false;
+    if (skinned) cull = cull && r.bounded;
+    if (skinned && cull) {
+      SkinnedObject::Posed& posed = skin->meshes[i];
+      if (!posed.bounded) {
+        skinMatrices(mesh, pose_, boneMatrices_);
+        haveMatrices = true;
+        posed.box = posedBox(boneMatrices_, r.boneBoxes, r.unbound);
+        posed.bounded = true;
+      }
+      lo = posed.box.lo;
+      hi = posed.box.hi;
+    }
     const glm::mat4 clip = frame_.viewProj * m;
-    if (culling_ && !boxInView(clip, r.lo, r.hi)) continue;
+    if (cull && !boxInView(clip, lo, hi)) continue;
+    if (skinned && !skin->meshes[i].skinned) {
+      if (!haveMatrices) skinMatrices(mesh, pose_, boneMatrices_);
+      skinVertices(mesh, boneMatrices_, skinnedVertices_);
+      glBindBuffer(GL_ARRAY_BUFFER, skin->vbo);
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(static_cast<std::size_t>(r.skinBase) * sizeof(Vertex)),
+                      static_cast<GLsizeiptr>(skinnedVertices_.size() * sizeof(Vertex)), skinnedVertices_.data());
+      skin->meshes[i].skinned = true;
+    }
+    const unsigned vao = skinned ? skin->vao : g->vao;
+    if (vao != vaoBound) glBindVertexArray(vaoBound = vao);
+    const int baseVertex = skinned ? r.skinBase : r.baseVertex;
     ++meshNo_;
     mesh_.model = m;
     mesh_.normal = glm::transpose(glm::inverse(linear));
@@ -721,11 +831,11 @@ void GlRenderer::drawObject(const Engine& e, const Object& o, const glm::mat4& w
     const float leastAlpha = mesh.colour.a * (tex ? tex->leastAlpha : 1.0f);
     if (ghostMode < 0 && !(leastAlpha >= 0.5f + 1e-4f)) features |= kAlphaTested;
     // Each draw is given only the lights that reach it.
-    auto lightsFor = [&](const glm::vec3& lo, const glm::vec3& hi) {
-      return o.lit ? (culling_ ? lightsReaching(m, lo, hi) : (1u << frame_.lightCount) - 1) : 0u;
+    auto lightsFor = [&](const glm::vec3& boxLo, const glm::vec3& boxHi) {
+      return o.lit ? (cull ? lightsReaching(m, boxLo, boxHi) : (1u << frame_.lightCount) - 1) : 0u;
     };
     if (!culling_ || r.chunks.empty()) {
-      if (useSceneProgram(features, lightsFor(r.lo, r.hi))) drawRange(r.first, r.count, r.baseVertex);
+      if (useSceneProgram(features, lightsFor(lo, hi))) drawRange(r.first, r.count, baseVertex);
       continue;
     }
     // The chunks in view, nearest first, so that what near slopes hide is
@@ -799,7 +909,7 @@ void GlRenderer::drawScene(const Engine& e, float aspect) {
     if (o.ghostMode >= 0)
       ghosts.push_back(Ghost{n, (view * world[3]).z, world});
     else
-      drawObject(e, o, world, -1);
+      drawObject(e, n, o, world, -1);
   });
   if (ghosts.empty()) return;
   // Blended after everything solid, farthest first, testing depth but not writing it.
@@ -817,7 +927,7 @@ void GlRenderer::drawScene(const Engine& e, float aspect) {
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     else
       glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    drawObject(e, o, g.world, o.ghostMode);
+    drawObject(e, g.number, o, g.world, o.ghostMode);
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
@@ -904,10 +1014,19 @@ void GlRenderer::sweep(const Engine& e) {
   }
   for (auto it = models_.begin(); it != models_.end();) {
     if (it->second.owner.expired()) {
-      glDeleteVertexArrays(1, &it->second.vao);
-      glDeleteBuffers(1, &it->second.vbo);
-      glDeleteBuffers(1, &it->second.ibo);
+      deleteArrays(it->second.vao, {it->second.vbo, it->second.ibo});
       it = models_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // An object's skinned buffer lasts while the object has the model it was made for.
+  for (auto it = skinned_.begin(); it != skinned_.end();) {
+    const Object* o = e.objects.find(it->first);
+    const auto g = o && o->model ? models_.find(o->model.get()) : models_.end();
+    if (g == models_.end() || g->second.serial != it->second.vaoModel) {
+      deleteArrays(it->second.vao, {it->second.vbo});
+      it = skinned_.erase(it);
     } else {
       ++it;
     }

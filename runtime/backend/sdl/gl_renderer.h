@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@ namespace rt {
 struct Engine;
 struct Object;
 struct Model;
+struct Vertex;
 namespace media {
 struct Picture;
 }
@@ -58,6 +60,16 @@ class GlRenderer {
     glm::vec3 lo{0}, hi{0};
   };
 
+  // Bounds that grow to hold the points added; empty until the first.
+  struct Box {
+    glm::vec3 lo{std::numeric_limits<float>::max()}, hi{-std::numeric_limits<float>::max()};
+    bool empty() const { return !(lo.x <= hi.x); }
+    void add(const glm::vec3& p) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+  };
+
  private:
   struct Texture {
     unsigned id = 0;
@@ -82,11 +94,37 @@ class GlRenderer {
     int baseVertex = 0;
     glm::vec3 lo{0}, hi{0};     // bounds of the mesh's vertices
     std::vector<Chunk> chunks;  // the terrain's large meshes only; empty: drawn whole
+    // A skinned mesh is drawn from its object's own buffer, where its vertices
+    // start at skinBase. Its pose's bounds follow from where the vertices each
+    // bone moves lie in the bind pose, and those no bone moves; it is always
+    // drawn when its weights are no blend of its bones (then no box holds it).
+    bool skinned = false;
+    bool bounded = false;
+    int skinBase = 0;
+    std::vector<Box> boneBoxes;
+    Box unbound;
   };
   struct GpuModel {
     std::weak_ptr<const Model> owner;
+    std::uint64_t serial = 0;  // new for every upload, so that a pose names its model
     unsigned vao = 0, vbo = 0, ibo = 0;
     std::vector<MeshRange> meshes;
+    int skinnedVertices = 0;   // of all its skinned meshes
+  };
+  // An object whose model has skinned meshes: its own vertex buffer of them,
+  // in the pose it was last drawn in (its model and frame), each mesh skinned
+  // when it is first drawn in that pose.
+  struct SkinnedObject {
+    unsigned vao = 0, vbo = 0;
+    std::size_t capacity = 0;      // vertices the buffer holds
+    std::uint64_t vaoModel = 0;    // the model whose indices the vertex array reads
+    std::uint64_t model = 0;       // the pose
+    std::uint32_t frame = 0;
+    struct Posed {
+      Box box;  // in the mesh's limb space
+      bool bounded = false, skinned = false;
+    };
+    std::vector<Posed> meshes;     // by the model's mesh
   };
   struct TextTexture {
     Texture tex;
@@ -105,7 +143,9 @@ class GlRenderer {
   // The model on the card, uploaded on first use (a terrain's in chunks).
   GpuModel* gpuModel(const std::shared_ptr<const Model>& model, bool terrain);
   unsigned sampler(int addressMode, int mipMode);
-  void drawObject(const Engine& e, const Object& o, const glm::mat4& world, int ghostMode);
+  // The object's skinned buffer, made ready for the model at this frame.
+  SkinnedObject& skinnedObject(int number, const GpuModel& g, float frame);
+  void drawObject(const Engine& e, int number, const Object& o, const glm::mat4& world, int ghostMode);
   void drawRange(std::size_t first, int count, int baseVertex);
   void drawScene(const Engine& e, float aspect);
   void drawQuad(const Texture& t, int x, int y, int w, int h, float alpha, bool exact);
@@ -123,6 +163,10 @@ class GlRenderer {
   std::unordered_map<int, ImageTexture> images_;
   std::unordered_map<std::string, FileTexture> files_;
   std::unordered_map<const Model*, GpuModel> models_;
+  std::uint64_t uploads_ = 0;
+  std::unordered_map<int, SkinnedObject> skinned_;  // by object number
+  std::vector<glm::mat4> boneMatrices_;
+  std::vector<Vertex> skinnedVertices_;
   std::map<std::string, TextTexture> texts_;
   Fonts fonts_;
   std::uint64_t frameNo_ = 0;
