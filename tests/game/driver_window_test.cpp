@@ -1,6 +1,8 @@
 // The driver's --window: the same script through the real SDL2/OpenGL window,
 // drawn offscreen, gives the same trace as headless, and `shot` keeps the
 // pictures (under build/tests/driver/artifacts/, which CI keeps).
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -98,6 +100,30 @@ TEST(DriverWindow, ShotsShowTheTitleMenuAndTheLitTerrain) {
   EXPECT_GT(sky[2], sky[1] + 20) << "the night sky above";
   EXPECT_GT(sky[2], blue + 20);
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// An offscreen window's swap neither waits for the frame nor flushes it, so a
+// long run once queued frame after frame in the software rasteriser: 1.5 GB
+// after 300 frames of the village, with one rasteriser thread to make the
+// queue long. Every frame after the first running one costs no more memory.
+// (The address sanitizer keeps freed memory aside, so its build grows anyway.)
+TEST(DriverWindow, ALongOffscreenRunHoldsItsMemory) {
+  const std::string script =
+      writeScript("window-memory.txt", "1 mouse 500 295\n2 click left\nwaituntil GameStage >= 4\nwalk 400\n");
+  auto peakKilobytes = [&](int frames) {
+    const DriverRun r = runDriver(script + " --window --trace /dev/null --frames " + std::to_string(frames),
+                                  kOffscreen + " LP_NUM_THREADS=1");
+    EXPECT_EQ(r.status, 0) << r.output;
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);  // the most any child run so far held
+    return usage.ru_maxrss;
+  };
+  const long opening = peakKilobytes(12);
+  const long walked = peakKilobytes(160);
+  ASSERT_GT(opening, 20'000) << "the game's world loaded in the first run";
+  EXPECT_LT(walked - opening, 60'000) << "kilobytes more after walking through the village";
+}
+#endif
 
 #else
 

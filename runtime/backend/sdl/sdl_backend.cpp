@@ -54,6 +54,7 @@ SdlBackend::~SdlBackend() {
   audio_.reset();
   if (context_) {
     SDL_GL_MakeCurrent(window_, context_);
+    if (frameInFlight_) glDeleteSync(static_cast<GLsync>(frameInFlight_));
     renderer_.reset();
     SDL_GL_DeleteContext(context_);
   }
@@ -95,6 +96,17 @@ void SdlBackend::present(const Engine& e, const PresentedFrame& frame) {
     shown_ = true;
     SDL_ShowWindow(window_);
   }
+  // An offscreen surface's swap neither waits nor flushes, and nothing else
+  // holds the frames back: the software rasteriser would queue every frame's
+  // drawing, gigabytes over a long scripted run. At most one frame is left in
+  // flight while the next is drawn.
+  if (frameInFlight_) {
+    GLsync last = static_cast<GLsync>(frameInFlight_);
+    glClientWaitSync(last, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000);
+    glDeleteSync(last);
+  }
+  frameInFlight_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
   SDL_GL_SwapWindow(window_);
 }
 

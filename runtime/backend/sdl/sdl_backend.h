@@ -81,6 +81,7 @@ class SdlBackend final : public Backend {
   std::string failure_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
+  void* frameInFlight_ = nullptr;  // a GL fence at the end of the last frame drawn
   std::unique_ptr<sdl::GlRenderer> renderer_;
   std::unique_ptr<sdl::Audio> audio_;
   int displayWidth_ = 1024;
