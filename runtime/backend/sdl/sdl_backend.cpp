@@ -40,6 +40,12 @@ SdlBackend::SdlBackend(SdlOptions options) : scriptedInput_(options.scriptedInpu
   SDL_GL_MakeCurrent(window_, context_);
   // The engine holds its own frame period; waiting for the screen as well would halve it.
   SDL_GL_SetSwapInterval(0);
+  // The fence calls that pace the frames, looked up while this context is
+  // surely current: the GL loader finds a function on its first call.
+  if (GLsync probe = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) {
+    glClientWaitSync(probe, GL_SYNC_FLUSH_COMMANDS_BIT, 0);
+    glDeleteSync(probe);
+  }
   renderer_ = std::make_unique<sdl::GlRenderer>();
   std::string why;
   if (!renderer_->init(&why)) {
