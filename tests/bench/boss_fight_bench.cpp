@@ -6,8 +6,6 @@
 // the conversation), without rendering, as a share of the 15 ms frame.
 //
 //   build/tests/bench/benchmarks --benchmark_filter=BossFight
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -15,8 +13,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
+#include "child_figures.h"
 #include "engine/engine.h"
 #include "game/creatures/creature_tables.h"
 #include "game/flow/game_main.h"
@@ -63,15 +64,9 @@ bool loadingScreen(const rt::PresentedFrame& f) {
   return false;
 }
 
-// GameMain's globals start fresh once per process: the run is a child, which
-// sends its figures back through a pipe.
+// The run is a child process (see child_figures.h).
 Figures bossFightFrames() {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) std::abort();
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    if (chdir(kBuild.c_str()) != 0) _exit(2);
+  const std::optional<Figures> figures = bench::figuresFromChild<Figures>([](const std::function<void(const Figures&)>& send) {
     rt::HeadlessRun run;
     run.script.mouse(1, 502, 294).click(2, 1);
     int running = 0, measured = 0;
@@ -108,24 +103,18 @@ Figures bossFightFrames() {
             fig.present += CreaturePresent[i];
             fig.awake += CreaturePresent[i] && (AiState[i] == FourCharCode("atk") || AiState[i] == FourCharCode("enc"));
           }
-          const bool sent = write(pipeEnds[1], &fig, sizeof fig) == static_cast<ssize_t>(sizeof fig);
-          _exit(sent ? 0 : 3);
+          send(fig);
         }
       }
       // Timed from here: the next pass of the main loop up to its Sync.
       last = std::chrono::steady_clock::now();
     };
     rt::runHeadless(&GameMain, run);
-    _exit(4);
-  }
-  close(pipeEnds[1]);
-  Figures fig;
-  const bool received = read(pipeEnds[0], &fig, sizeof fig) == static_cast<ssize_t>(sizeof fig);
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!received || !WIFEXITED(status) || WEXITSTATUS(status) != 0) fig.msPerFrame = -1;
-  return fig;
+  });
+  if (figures) return *figures;
+  Figures failed;
+  failed.msPerFrame = -1;
+  return failed;
 }
 
 void BM_BossFightFrame(benchmark::State& state) {

@@ -14,7 +14,6 @@
 // village's last timed picture is saved as bench_village.png in the build
 // folder. SDL's offscreen driver is the default; under Xvfb with
 // SDL_VIDEODRIVER=x11 every frame also goes to a real window.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -25,10 +24,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "child_figures.h"
 #include "engine/engine.h"
 #include "game/flow/game_main.h"
 #include "runtime/backend/sdl/sdl_backend.h"
@@ -213,8 +214,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The game's globals start fresh once per process: each run of GameMain
-// goes in a child of its own, which sends its figures back through a pipe.
+// Each run of GameMain goes in a child of its own (see child_figures.h).
 struct GameFigures {
   double titleMs = 0;
   double frameMs = 0;  // mean over the timed frames, the whole frame (logic and drawing)
@@ -234,27 +234,11 @@ void saveNextFrame(const std::string& file) {
 }
 
 GameFigures runGameInChild(const std::function<void(GameFigures&)>& run) {
-  GameFigures figures;
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return figures;
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipeEnds[0]);
-    GameFigures mine;
-    run(mine);
-    const ssize_t written = write(pipeEnds[1], &mine, sizeof mine);
-    _exit(written == static_cast<ssize_t>(sizeof mine) ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  if (pid > 0) {
-    if (read(pipeEnds[0], &figures, sizeof figures) != static_cast<ssize_t>(sizeof figures)) figures = {};
-    int status = 0;
-    waitpid(pid, &status, 0);
-  }
-  close(pipeEnds[0]);
-  return figures;
+  return bench::figuresFromChild<GameFigures>([&](const std::function<void(const GameFigures&)>& send) {
+           GameFigures mine;
+           run(mine);
+           send(mine);
+         }).value_or(GameFigures{});
 }
 
 // A game value registered for the trace, to steer the run as the scenarios do.

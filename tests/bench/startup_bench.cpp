@@ -7,17 +7,17 @@
 // For instruction counts that do not depend on the machine's load:
 //   valgrind --tool=callgrind build/apps/vdriver SCRIPT --frames 1
 // with SCRIPT an empty file, run from the build folder.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "child_figures.h"
 #include "game/flow/game_main.h"
 #include "runtime/backend/headless/headless.h"
 #include "runtime/media/media.h"
@@ -41,33 +41,18 @@ std::vector<fs::path> modelFiles() {
   return files;
 }
 
-// GameMain's globals start fresh once per process, so each launch is a child
-// process; it times itself from before GameMain to the end of its first Sync
-// and sends the milliseconds back.
+// Each launch is a child process (see child_figures.h); it times itself from
+// before GameMain to the end of its first Sync.
 double launchToTitleMs() {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) std::abort();
-  const pid_t child = fork();
-  if (child == 0) {
-    close(pipeEnds[0]);
-    if (chdir(kBuild.c_str()) != 0) _exit(2);
+  const std::optional<double> ms = bench::figuresFromChild<double>([](const std::function<void(const double&)>& send) {
     const auto start = std::chrono::steady_clock::now();
     rt::HeadlessRun run;
     run.onFrame = [&](const rt::PresentedFrame&) {
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-      const bool sent = write(pipeEnds[1], &ms, sizeof ms) == static_cast<ssize_t>(sizeof ms);
-      _exit(sent ? 0 : 3);
+      send(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     };
     rt::runHeadless(&GameMain, run);
-    _exit(4);  // the game ended before it presented a frame
-  }
-  close(pipeEnds[1]);
-  double ms = -1;
-  const bool received = read(pipeEnds[0], &ms, sizeof ms) == static_cast<ssize_t>(sizeof ms);
-  close(pipeEnds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return received && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+  });
+  return ms.value_or(-1);
 }
 
 void BM_LaunchToTitleHeadless(benchmark::State& state) {
