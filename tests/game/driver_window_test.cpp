@@ -103,9 +103,9 @@ TEST(DriverWindow, ShotsShowTheTitleMenuAndTheLitTerrain) {
 
 #if !defined(__SANITIZE_ADDRESS__)
 // An offscreen window's swap neither waits for the frame nor flushes it, so a
-// long run once queued frame after frame in the software rasteriser: 1.5 GB
-// after 300 frames of the village, with one rasteriser thread to make the
-// queue long. Every frame after the first running one costs no more memory.
+// long run once queued frame after frame in the software rasteriser: 1.4 GB
+// more after 160 frames of the village, with one rasteriser thread to make the
+// queue long. Once the first running frames are drawn, more cost no memory.
 // (The address sanitizer keeps freed memory aside, so its build grows anyway.)
 TEST(DriverWindow, ALongOffscreenRunHoldsItsMemory) {
   const std::string script =
@@ -118,10 +118,11 @@ TEST(DriverWindow, ALongOffscreenRunHoldsItsMemory) {
     getrusage(RUSAGE_CHILDREN, &usage);  // the most any child run so far held
     return usage.ru_maxrss;
   };
-  const long opening = peakKilobytes(12);
-  const long walked = peakKilobytes(160);
+  // Running from frame 15 on; the first running frames load the world's pictures.
+  const long opening = peakKilobytes(40);
+  const long walked = peakKilobytes(200);
   ASSERT_GT(opening, 20'000) << "the game's world loaded in the first run";
-  EXPECT_LT(walked - opening, 60'000) << "kilobytes more after walking through the village";
+  EXPECT_LT(walked - opening, 60'000) << "kilobytes more after walking on";
 }
 #endif
 
