@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/driver_script.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,14 +32,10 @@ const fs::path kScripts = VALDREN_GAME_TESTS_DIR;
 // The playthrough as a headless run takes it: shot lines need a window.
 fs::path headlessScript() {
   std::ifstream in(kScripts / "playthrough.txt");
-  std::ostringstream out;
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t at = line.find_first_not_of(" \t");
-    if (at != std::string::npos && line.compare(at, 5, "shot ") == 0) continue;
-    out << line << '\n';
-  }
+  std::ostringstream text;
+  text << in.rdbuf();
   const fs::path file = fs::temp_directory_path() / "valdren-memory-playthrough.txt";
-  std::ofstream(file) << out.str();
+  std::ofstream(file) << test_support::withoutShots(text.str());
   return file;
 }
 

@@ -16,6 +16,7 @@
 
 #include "driver_run.h"
 #include "shot_pictures.h"
+#include "tests/support/driver_script.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -38,18 +39,7 @@ std::string scriptText(const std::string& name) {
   return s.str();
 }
 
-// The script without its shot lines, which only a window run takes. A shot
-// takes no frame of its own, so the rest plays the same frames.
-std::string withoutShots(const std::string& text) {
-  std::istringstream in(text);
-  std::string out;
-  for (std::string line; std::getline(in, line);) {
-    const std::size_t at = line.find_first_not_of(" \t");
-    if (at != std::string::npos && line.compare(at, 5, "shot ") == 0) continue;
-    out += line + "\n";
-  }
-  return out;
-}
+using test_support::withoutShots;
 
 // A run's trace, kept as one hash a line: a playthrough's trace runs to
 // hundreds of megabytes, and a differing line is found by its hash.
