@@ -110,12 +110,8 @@ int Creature::CreatureAttack() {
   const int kind = CreatureKind[i];
   const AttackKind* k = AttackOf(kind);
 
-  const float x = ObjectPositionX(c), z = ObjectPositionZ(c);
-  const float g = GetTerrainGroundHeight(1, x, z);
-  CreatureGroundY = g;
-  PosX = x;
-  PosY = g;
-  PosZ = z;
+  TakeGroundPosition(c);
+  const float x = PosX, z = PosZ, g = PosY;
   AttackOldX = x;
   AttackOldY = g;
   AttackOldZ = z;

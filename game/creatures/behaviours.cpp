@@ -58,6 +58,13 @@ float Now() { return static_cast<float>(Timer()); }
 
 }  // namespace
 
+void Creature::TakeGroundPosition(int c) {
+  PosX = ObjectPositionX(c);
+  PosZ = ObjectPositionZ(c);
+  CreatureGroundY = GetTerrainGroundHeight(1, PosX, PosZ);
+  PosY = CreatureGroundY;
+}
+
 int Creature::RunCreatureState(int state) {
   if (state == FourCharCode("enc"))
     CreatureEncounter();
@@ -78,11 +85,8 @@ int Creature::CreatureRoam() {
   const int c = CreatureCursor;
   const int i = c - 501;
   const RoamKind& kind = RoamOf(CreatureKind[i]);
-  const float x = ObjectPositionX(c), z = ObjectPositionZ(c);
-  CreatureGroundY = GetTerrainGroundHeight(1, x, z);
-  PosX = x;
-  PosY = CreatureGroundY;
-  PosZ = z;
+  TakeGroundPosition(c);
+  const float x = PosX, z = PosZ;
 
   int* const legs[] = {&RoamLeg1Started[i], &RoamLeg2Started[i], &RoamLeg3Started[i], &RoamLeg4Started[i],
                        &RoamLeg5Started[i]};

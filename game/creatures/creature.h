@@ -10,6 +10,10 @@ class Creature {
  public:
   float PosX = 0, PosY = 0, PosZ = 0;
 
+  // PosX, PosZ from creature c's place, PosY and CreatureGroundY the ground
+  // under it: where roaming, attacking and dying work from.
+  void TakeGroundPosition(int c);
+
   // Spawning: one creature of the kind the spawn code names, at the point.
   // A code that names no kind makes only a marker cube. Returns 0.
   int SpawnCreature(int code, float x, float y, float z);

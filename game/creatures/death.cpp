@@ -110,12 +110,8 @@ int Creature::CreatureDie() {
   const int i = c - 501;
   const int kind = CreatureKind[i];
   const int t = Timer();
-  const float x = ObjectPositionX(c), z = ObjectPositionZ(c);
-  const float g = GetTerrainGroundHeight(1, x, z);
-  CreatureGroundY = g;
-  PosX = x;
-  PosY = g;
-  PosZ = z;
+  TakeGroundPosition(c);
+  const float x = PosX, z = PosZ, g = PosY;
 
   // The loot is decided in the first call of a life, bag or none, and never again.
   if (LootDropped[i] == 0) {
