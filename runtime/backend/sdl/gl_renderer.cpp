@@ -597,7 +597,8 @@ GlRenderer::GpuModel* GlRenderer::gpuModel(const std::shared_ptr<const Model>& m
 
 GlRenderer::SkinnedObject& GlRenderer::skinnedObject(int number, const GpuModel& g, float frame) {
   SkinnedObject& s = skinned_[number];
-  if (s.vaoModel != g.serial) {
+  const bool newModel = s.model != g.serial;
+  if (newModel) {
     if (!s.vao) {
       glGenVertexArrays(1, &s.vao);
       glGenBuffers(1, &s.vbo);
@@ -612,11 +613,10 @@ GlRenderer::SkinnedObject& GlRenderer::skinnedObject(int number, const GpuModel&
     vertexLayout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBindVertexArray(0);
-    s.vaoModel = g.serial;
+    s.model = g.serial;
   }
   const std::uint32_t bits = std::bit_cast<std::uint32_t>(frame);
-  if (s.model != g.serial || s.frame != bits || s.meshes.size() != g.meshes.size()) {
-    s.model = g.serial;
+  if (newModel || s.frame != bits) {
     s.frame = bits;
     s.meshes.assign(g.meshes.size(), SkinnedObject::Posed{});
   }
@@ -1024,7 +1024,7 @@ void GlRenderer::sweep(const Engine& e) {
   for (auto it = skinned_.begin(); it != skinned_.end();) {
     const Object* o = e.objects.find(it->first);
     const auto g = o && o->model ? models_.find(o->model.get()) : models_.end();
-    if (g == models_.end() || g->second.serial != it->second.vaoModel) {
+    if (g == models_.end() || g->second.serial != it->second.model) {
       deleteArrays(it->second.vao, {it->second.vbo});
       it = skinned_.erase(it);
     } else {

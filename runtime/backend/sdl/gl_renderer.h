@@ -117,9 +117,8 @@ class GlRenderer {
   struct SkinnedObject {
     unsigned vao = 0, vbo = 0;
     std::size_t capacity = 0;      // vertices the buffer holds
-    std::uint64_t vaoModel = 0;    // the model whose indices the vertex array reads
-    std::uint64_t model = 0;       // the pose
-    std::uint32_t frame = 0;
+    std::uint64_t model = 0;       // the model its vertex array and pose are for
+    std::uint32_t frame = 0;       // the pose's frame, bit for bit
     struct Posed {
       Box box;  // in the mesh's limb space
       bool bounded = false, skinned = false;
