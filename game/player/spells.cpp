@@ -98,9 +98,9 @@ void PositionAtModel(int object) {
 
 void UpdateFireball() {
   // The target is looked up by number every frame: a removed one reads as the origin.
-  const float tx = ObjectPositionX(FireballTarget);
-  const float ty = ObjectPositionY(FireballTarget) + 4;
-  const float tz = ObjectPositionZ(FireballTarget);
+  float tx = ObjectPositionX(FireballTarget);
+  float ty = ObjectPositionY(FireballTarget) + 4;
+  float tz = ObjectPositionZ(FireballTarget);
 
   if (FireballInFlight != 1) {
     HideLight(kFireballLight);
@@ -116,6 +116,11 @@ void UpdateFireball() {
       FireballKeyLatch = 1;
       FireballReadyAt = static_cast<float>(Timer() + 3000);
       FireballClicked = 0;
+      // Aimed at the new target from the cast frame on: the last one, still
+      // standing near her, would otherwise take this ball's hit at once.
+      tx = ObjectPositionX(FireballTarget);
+      ty = ObjectPositionY(FireballTarget) + 4;
+      tz = ObjectPositionZ(FireballTarget);
     }
   }
   if (!Held(kKey1)) FireballKeyLatch = 0;

@@ -407,15 +407,74 @@ TEST(Fireball, ACreatureWithinThreeIsHitWhileTheFireballStillRises) {
     SelectedTarget = 501;
   });
   play.at(kCast - 1, [](const rt::PresentedFrame&) { world::key(kKey1, true); });
-  play.at(kCast, [](const rt::PresentedFrame&) {
-    EXPECT_EQ(FireballInFlight, 1) << "the cast frame looks for the target it had before";
-    EXPECT_EQ(CreatureHp[0], 1250);
-  });
-  play.at(kCast + 1, [](const rt::PresentedFrame& f) {
-    EXPECT_EQ(FireballInFlight, 0);
+  play.at(kCast, [](const rt::PresentedFrame& f) {
+    EXPECT_EQ(FireballInFlight, 0) << "hit in the cast frame";
     EXPECT_LT(CreatureHp[0], 1250 - 599);
+    EXPECT_TRUE(started(f, 13));
     EXPECT_GT(GlobalCooldownUntil, static_cast<float>(f.timer)) << "still rising";
     ui::closeWindow();
+  });
+  s.run(&GameMain);
+}
+
+// The last fireball's target still beside her does not catch the next one, cast at a creature far
+// off: from its cast frame the ball makes for its own target.
+TEST(Fireball, ALaterFireballFliesToItsOwnTargetPastTheLastOneStandingBesideHer) {
+  Scenario s;
+  world::Play play(s);
+  struct Run {
+    int firstHit = 0, secondCast = 0, hit = 0, besideHp = 0;
+  };
+  auto run = std::make_shared<Run>();
+  play.at(2, [](const rt::PresentedFrame&) { ui::moveCreature(502, ui::kAheadX, ui::kAheadZ); });
+  play.at(kCast - 1, [](const rt::PresentedFrame&) {
+    SelectedTarget = 501;
+    world::key(kKey1, true);
+  });
+  play.each([run](int n, const rt::PresentedFrame& f) {
+    if (n < kCast - 2) return;
+    SCOPED_TRACE("running frame " + std::to_string(n));
+    // The lizard she fights stays within 3 of her until the next ball is cast.
+    if (run->secondCast == 0) ui::moveCreature(501, ObjectPositionX(1000) + 1, ObjectPositionZ(1000) - 1);
+    if (n >= kCast && run->firstHit == 0 && FireballInFlight == 0) {
+      // The first ball has hit the lizard beside her.
+      run->firstHit = n;
+      world::key(kKey1, false);
+      EXPECT_EQ(FireballTarget, 501);
+      EXPECT_LT(CreatureHp[0], 1250);
+      run->besideHp = CreatureHp[0];
+    }
+    if (run->firstHit != 0 && run->secondCast == 0 && FireballReadyAt < static_cast<float>(f.timer) &&
+        GlobalCooldownUntil < static_cast<float>(f.timer)) {
+      run->secondCast = n + 1;
+      SelectedTarget = 502;
+      world::key(kKey1, true);
+    }
+    if (run->secondCast != 0 && n == run->secondCast) {
+      world::key(kKey1, false);
+      EXPECT_EQ(FireballTarget, 502);
+      EXPECT_EQ(FireballInFlight, 1) << "no hit in the cast frame";
+      EXPECT_EQ(CreatureHp[1], 1250);
+      EXPECT_EQ(CreatureHp[0], run->besideHp);
+      EXPECT_TRUE(object(1018).visible);
+    }
+    if (run->secondCast != 0 && n > run->secondCast && run->hit == 0 && FireballInFlight == 0) {
+      run->hit = n;
+      EXPECT_LT(CreatureHp[1], 1250 - 599);
+      EXPECT_EQ(CreatureHp[0], run->besideHp);
+      EXPECT_LE(std::abs(object(1018).position.x - ObjectPositionX(502)), 3);
+      EXPECT_LE(std::abs(object(1018).position.z - ObjectPositionZ(502)), 3);
+      ui::closeWindow();
+    }
+    if (n > 500) {
+      ADD_FAILURE() << "the second fireball never arrived";
+      ui::closeWindow();
+    }
+  });
+  s.after([run](const rt::HeadlessResult&) {
+    EXPECT_GT(run->firstHit, 0);
+    EXPECT_GT(run->secondCast, run->firstHit);
+    EXPECT_GT(run->hit, run->secondCast + 10) << "it rose for the cooldown and flew";
   });
   s.run(&GameMain);
 }
@@ -486,7 +545,8 @@ TEST(Fireball, ProtectedBossScenePairTakesNoFireballDamageBeforeItsFight) {
       SelectedTarget = 501;
     });
     play.at(kCast - 1, [](const rt::PresentedFrame&) { world::key(kKey1, true); });
-    play.at(kCast + 1, [row](const rt::PresentedFrame& f) {
+    // Within 3 of her: the ball ends in its cast frame.
+    play.at(kCast, [row](const rt::PresentedFrame& f) {
       EXPECT_EQ(FireballInFlight, 0) << "it ends as a hit does";
       EXPECT_TRUE(started(f, 13));
       EXPECT_EQ(CreatureHp[0] < row.health, row.hurt);
