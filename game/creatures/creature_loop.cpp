@@ -265,7 +265,8 @@ void HealthPlate(int c, const KindLook* look, float ground) {
 }
 
 // At the rescue the Unknown Assailant leaves the scene for good. His missile
-// goes with him: left flying, it would hold the Shockwave off for the rest of the run.
+// and heal effect go with him: left behind, they would hang frozen in the
+// clearing, and the missile's flag would hold the Shockwave off for the rest of the run.
 void RemoveAssailantAtRescue(int c) {
   const int i = c - 501;
   if (Rescued != 1 || CreatureKind[i] != 10) return;
@@ -274,7 +275,7 @@ void RemoveAssailantAtRescue(int c) {
   DeleteObject(HpBarObject(c));
   CreaturePresent[i] = 0;
   DeleteSprite(MinimapBlip(c));
-  BossMissileInFlight = 0;
+  ClearAssailantEffects();
 }
 
 int BehaviourCode(int state) {

@@ -218,6 +218,12 @@ void Bodyguard(int c) {
 
 }  // namespace
 
+void ClearAssailantEffects() {
+  HideObject(kMissile);
+  HideObject(kHealEffect);
+  BossMissileInFlight = 0;
+}
+
 int Creature::CreatureEncounter() {
   const int c = CreatureCursor;
   if (c < 501 || c > LastCreatureObject) return 0;

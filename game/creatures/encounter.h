@@ -37,5 +37,10 @@ extern int BossTeleport2Done;
 // waypoint, 1 fighting, 2 dying and then dead.
 extern int AllyState[2];
 
+// The Unknown Assailant's missile and heal effect go with him when he leaves
+// the scene: hidden, and the missile no longer in flight. Their sounds are
+// played once, never looped, so none is left to stop.
+void ClearAssailantEffects();
+
 // Registers the encounter's and the allies' values with the headless trace.
 void TraceEncounter();

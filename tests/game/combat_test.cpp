@@ -623,6 +623,53 @@ TEST(Mends, TheRescueRemovesTheAssailantAndHisMissileSoTheShockwaveHurtsAgain) {
   run.run();
 }
 
+// What he leaves showing at the rescue goes with him: a charging missile or a heal effect would
+// otherwise hang frozen in the clearing for the rest of the run.
+TEST(Mends, TheRescueHidesHisMissileAndHisHealEffectWithHim) {
+  struct Row {
+    const char* name;
+    int health;
+    int teleportsDone;
+    int showing;  // the object his fight shows by then
+  };
+  const std::vector<Row> rows = {
+      {"mid-missile", 4000, 0, 706},  // the first teleport, its missile charging
+      {"mid-heal", 1250, 1, 705},     // the heal, its effect on him
+  };
+  constexpr int kBoss = 508, kGuard = 509;
+  constexpr float kHeroX = 134, kHeroZ = 663;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Fight run(14);
+    run.at(1, [](const rt::PresentedFrame&) { JournalEntryTwoState = 1; });
+    run.at(2, [row](const rt::PresentedFrame&) {
+      ASSERT_EQ(CreatureKind[slot(kBoss)], 10);
+      // The fight as the story starts it; the bodyguard out of the way.
+      CreaturePresent[slot(kGuard)] = 0;
+      AmbushPhase = 2;
+      BossFightActive = 1;
+      standAt(kHeroX, kHeroZ, 90);
+      placeCreature(kBoss, kHeroX - 30, kHeroZ);
+      CreatureHp[slot(kBoss)] = row.health;
+      BossTeleport1Done = row.teleportsDone;
+    });
+    run.at(4, [row](const rt::PresentedFrame&) {
+      ASSERT_TRUE(object(row.showing)->visible) << "shown before the rescue";
+      EXPECT_EQ(BossMissileInFlight, row.showing == 706 ? 1 : 0);
+      DeathState = 2;
+      Rescued = 1;
+    });
+    run.each([](int n, const rt::PresentedFrame&) {
+      if (n < 5) return;
+      SCOPED_TRACE("running frame " + std::to_string(n));
+      EXPECT_FALSE(ObjectExist(kBoss));
+      for (int effect : {705, 706}) EXPECT_FALSE(object(effect)->visible) << effect;
+      EXPECT_EQ(BossMissileInFlight, 0);
+    });
+    run.run();
+  }
+}
+
 // --- the first frame ---------------------------------------------------------------------------
 
 // No creature is selected from the first running frame, so lock-on does not turn her to the
