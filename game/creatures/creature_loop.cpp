@@ -10,6 +10,7 @@
 #include "game/player/spells.h"
 #include "game/shared/flow_state.h"
 #include "game/shared/fourcc.h"
+#include "game/shared/minimap.h"
 #include "game/story/story_state.h"
 
 int LastMeleeDamage = 0;
@@ -88,11 +89,11 @@ Heroine HeroineNow() { return {ObjectPositionX(1000), ObjectPositionY(1000), Obj
 void PlaceMinimapBlip(int c, float x, float z) {
   if (InDungeon != 0) return;  // the blips keep what they showed outside
   const int i = c - 501;
-  MinimapBlipX[i] = static_cast<int>(x / 4.21f);
-  MinimapBlipY[i] = static_cast<int>(z / 4.21f);
+  MinimapBlipX[i] = MinimapCoordinate(x);
+  MinimapBlipY[i] = MinimapCoordinate(z);
   const Heroine h = HeroineNow();
   if (x - 150 <= h.x && h.x <= x + 150 && z - 150 <= h.z && h.z <= z + 150) {
-    Sprite(MinimapBlip(c), MinimapBlipX[i] + 833, 190 - MinimapBlipY[i], 245);
+    Sprite(MinimapBlip(c), MinimapScreenX(MinimapBlipX[i]), MinimapScreenY(MinimapBlipY[i]), 245);
     ShowSprite(MinimapBlip(c));
   } else {
     HideSprite(MinimapBlip(c));

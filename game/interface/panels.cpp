@@ -6,6 +6,7 @@
 #include "game/flow/setup.h"
 #include "game/interface/character_sheet.h"
 #include "game/shared/flow_state.h"
+#include "game/shared/minimap.h"
 #include "game/story/dialogue.h"
 #include "game/story/rothwell.h"
 #include "game/story/story_state.h"
@@ -53,12 +54,12 @@ void PanelKey(int scanCode, int& latch, std::uint8_t& panel, std::uint8_t& other
 
 void UpdateMinimap() {
   const int w = ScreenWidth;
-  PlayerMapX = static_cast<int>(ObjectPositionX(1000) / 4.21);
-  PlayerMapY = static_cast<int>(ObjectPositionZ(1000) / 4.21);
+  PlayerMapX = MinimapCoordinate(ObjectPositionX(1000));
+  PlayerMapY = MinimapCoordinate(ObjectPositionZ(1000));
   PasteSprite(241, w - 202, 0);
   PasteSprite(249, w - 202, 0);
   // In the dungeon the marker stays where she left the map.
-  if (InDungeon == 0) Sprite(242, PlayerMapX + 833, 190 - PlayerMapY, 242);
+  if (InDungeon == 0) Sprite(242, MinimapScreenX(PlayerMapX), MinimapScreenY(PlayerMapY), 242);
   SetSpriteAlpha(241, 150);
 }
 

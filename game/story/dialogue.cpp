@@ -6,6 +6,7 @@
 #include "game/flow/setup.h"
 #include "game/player/spells.h"
 #include "game/shared/flow_state.h"
+#include "game/shared/minimap.h"
 #include "game/story/rothwell.h"
 #include "game/story/thorin.h"
 
@@ -88,10 +89,10 @@ void PlaceNpcMarks(int npc, int anchor, float up, int marker, int& mapX, int& ma
   constexpr int kFriendlyMarker = 246;
   const float x = ObjectPositionX(npc), z = ObjectPositionZ(npc);
   PositionObject(anchor, x, ObjectPositionY(npc) + up, z);
-  mapX = static_cast<int>(x / 4.21f);
-  mapY = static_cast<int>(z / 4.21f);
+  mapX = MinimapCoordinate(x);
+  mapY = MinimapCoordinate(z);
   if (PlayerWithin(x, z, 150)) {
-    Sprite(marker, mapX + 833, 190 - mapY, kFriendlyMarker);
+    Sprite(marker, MinimapScreenX(mapX), MinimapScreenY(mapY), kFriendlyMarker);
     ShowSprite(marker);
   } else {
     HideSprite(marker);

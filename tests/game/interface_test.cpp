@@ -457,18 +457,39 @@ TEST(Minimap, MapCoordinatesTruncateTowardZero) {
   struct Row {
     float x, z;
     int mapX, mapY;
+    // A lizard placed this far from her (beyond her notice, within its blip's reach) shares her
+    // marker's column on the map when its x is hers, its row when its z is.
+    float lizardDx = 0, lizardDz = 0;
   };
-  const std::vector<Row> rows = {{-3, 4.21f * 3 + 0.1f, 0, 3}, {-5, -5, -1, -1}, {421.1f, 84.3f, 100, 20}};
+  const std::vector<Row> rows = {{-3, 4.21f * 3 + 0.1f, 0, 3},
+                                 {-5, -5, -1, -1},
+                                 {421.1f, 84.3f, 100, 20},
+                                 // 21.05 over 4.21 lies at a pixel's edge, where a division in
+                                 // another precision lands a pixel off.
+                                 {21.05f, 80, 5, 19, 0, 60},
+                                 {80, 21.05f, 19, 5, 60, 0}};
   Scenario s;
   world::Play play(s);
   // The model, set between frames, is where the next frame's minimap reads it, before her update moves it.
   ui::rowPerFrame<Row>(
-      play, rows, 3, [](const Row& r) { PositionObject(1000, r.x, ObjectPositionY(1000), r.z); },
+      play, rows, 3,
+      [](const Row& r) {
+        PositionObject(1000, r.x, ObjectPositionY(1000), r.z);
+        if (r.lizardDx != 0 || r.lizardDz != 0) ui::moveCreature(501, r.x + r.lizardDx, r.z + r.lizardDz);
+      },
       [](const Row& r, const rt::PresentedFrame& f) {
         EXPECT_EQ(PlayerMapX, r.mapX);
         EXPECT_EQ(PlayerMapY, r.mapY);
-        EXPECT_EQ(f.findSprite(242)->x, r.mapX + 833);
-        EXPECT_EQ(f.findSprite(242)->y, 190 - r.mapY);
+        const rt::SpriteItem* marker = f.findSprite(242);
+        ASSERT_TRUE(marker);
+        EXPECT_EQ(marker->x, r.mapX + 833);
+        EXPECT_EQ(marker->y, 190 - r.mapY);
+        if (r.lizardDx == 0 && r.lizardDz == 0) return;
+        const rt::SpriteItem* blip = f.findSprite(MinimapBlip(501));
+        ASSERT_TRUE(blip) << "the lizard's blip";
+        if (r.lizardDx == 0) EXPECT_EQ(blip->x, marker->x) << "one column";
+        if (r.lizardDz == 0) EXPECT_EQ(blip->y, marker->y) << "one row";
+        EXPECT_NE(blip->x == marker->x, blip->y == marker->y) << "apart on the other axis";
       });
   s.run(&GameMain);
 }
