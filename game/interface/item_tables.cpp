@@ -56,15 +56,20 @@ void LoadInterfaceImages() {
   LoadHiddenSprite("Assets//mapMarker.bmp", 3332, 0, 50);
   LoadHiddenSprite("Assets//GameOver.bmp", 331, w / 2 - 150, h / 2 - 150);
 
+  // The journal and the spell book start hidden like every other panel: left
+  // shown, they would stand over the loading screens until the first running
+  // frame. Their routines show them while they are open.
   LoadImage("Assets//journal.png", 41);
   Sprite(50, w / 2 - 275, h / 2 - 275, 41);
   StretchSprite(50, 130, 130);
+  HideSprite(50);
 
   LoadHiddenSprite("Assets//dialogueBox.bmp", 3000, 0, 0);
   LoadHiddenSprite("Assets//mouseBox.bmp", 3012, 0, 0);
 
   LoadImage("Assets//SpellBookDetail.png", 44);
   Sprite(62, w / 2 - 275, h / 2 - 275, 44);
+  HideSprite(62);
 
   LoadImage("Assets//lvlup.bmp", 46);
   Sprite(67, w / 2 - 50, h / 2 - 130, 46);

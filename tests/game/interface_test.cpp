@@ -80,8 +80,8 @@ const LoadedSprite kLoaded[] = {
     {341, 341, "minoicon.jpg", 5, 5, false, 100},      {241, 241, "minimap.jpg", 822, 0, false, 100},
     {249, 249, "minimapframe.bmp", 822, 0, false, 100}, {332, 332, "Controls.bmp", 0, 50, false, 100},
     {3332, 3332, "mapMarker.bmp", 0, 50, false, 100},   {331, 331, "GameOver.bmp", 362, 234, false, 100},
-    {50, 41, "journal.png", 237, 109, true, 130},       {3000, 3000, "dialogueBox.bmp", 0, 0, false, 100},
-    {3012, 3012, "mouseBox.bmp", 0, 0, false, 100},     {62, 44, "SpellBookDetail.png", 237, 109, true, 100},
+    {50, 41, "journal.png", 237, 109, false, 130},       {3000, 3000, "dialogueBox.bmp", 0, 0, false, 100},
+    {3012, 3012, "mouseBox.bmp", 0, 0, false, 100},     {62, 44, "SpellBookDetail.png", 237, 109, false, 100},
     {67, 46, "lvlup.bmp", 462, 254, false, 100},        {61, 43, "journalUpdate.bmp", 302, 234, false, 100},
     {52, 42, "linethrough.bmp", 267, 215, false, 100},  {53, 42, "linethrough.bmp", 267, 235, false, 100},
     {54, 42, "linethrough.bmp", 267, 275, false, 100},  {55, 42, "linethrough.bmp", 267, 295, false, 100},
@@ -92,7 +92,9 @@ const LoadedSprite kLoaded[] = {
     {311, 311, "sharpdagger.bmp", 600, 630, false, 100},
 };
 
-TEST(InterfaceImages, LoadersMakeEverySpriteAtItsPlaceAndOnlyTheJournalAndSpellBookShowBeforePlay) {
+// None of them shows before the first running frame: neither over the title menu nor over a
+// loading screen.
+TEST(InterfaceImages, LoadersMakeEverySpriteAtItsPlaceAndNoneShowsBeforePlay) {
   Scenario s;
   world::Play play(s);
   // The title menu's first frame comes right after the set-up.
@@ -127,17 +129,16 @@ TEST(InterfaceImages, LoadersMakeEverySpriteAtItsPlaceAndOnlyTheJournalAndSpellB
     if (GameStarted == 1 && !world::isLoadingScreen(f)) return;
     for (const LoadedSprite& l : kLoaded)
       EXPECT_EQ(shown(f, l.sprite), l.shown) << "sprite " << l.sprite << ", frame " << f.index;
-    const rt::SpriteItem* journal = f.findSprite(50);
-    ASSERT_TRUE(journal);
-    EXPECT_EQ(journal->width, 423 * 130 / 100);
-    EXPECT_EQ(journal->height, 423 * 130 / 100);
-    EXPECT_EQ(f.findSprite(62)->width, 550);
+    EXPECT_FALSE(f.findPasted(50)) << "frame " << f.index;
   });
+  auto loadingScreens = std::make_shared<int>(0);
+  s.every([loadingScreens](const rt::PresentedFrame& f) { *loadingScreens += world::isLoadingScreen(f); });
   play.at(1, [](const rt::PresentedFrame& f) {
     EXPECT_FALSE(shown(f, 50));
     EXPECT_FALSE(shown(f, 62));
     ui::closeWindow();
   });
+  s.after([loadingScreens](const rt::HeadlessResult&) { EXPECT_GT(*loadingScreens, 5) << "loading screens seen"; });
   s.run(&GameMain);
 }
 
@@ -533,7 +534,16 @@ TEST(Panels, EachKeyTogglesItsPanelOncePerPressAndClosesTheOthers) {
         EXPECT_EQ(shown(f, 50), false) << "the journal is pasted, never shown";
         EXPECT_EQ(shown(f, 62), st.spellBook == 1);
         if (st.journalDrawn) {
-          EXPECT_EQ(f.findPasted(50)->stretchX, 130);
+          const rt::SpriteItem* journal = f.findPasted(50);
+          EXPECT_EQ(journal->stretchX, 130);
+          EXPECT_EQ(journal->width, 423 * 130 / 100);
+          EXPECT_EQ(journal->height, 423 * 130 / 100);
+        }
+        if (st.spellBook == 1) {
+          const rt::SpriteItem* book = f.findSprite(62);
+          EXPECT_EQ(book->x, 237);
+          EXPECT_EQ(book->y, 109);
+          EXPECT_EQ(book->width, 550);
         }
       });
   s.run(&GameMain);
