@@ -21,7 +21,7 @@ std::string fontFileForFamily(const std::string& family);
 
 struct TextPicture {
   int width = 0;
-  int height = 0;  // the line height asked for, or the nearest below it the face has
+  int height = 0;  // the line's (a glyph that hinting pushes out of it at a small size adds its rows)
   std::vector<std::uint8_t> rgba;  // top row first; the colour everywhere, coverage in alpha
 };
 
@@ -32,9 +32,10 @@ class Fonts {
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
 
-  // The text drawn in colour 0x00RRGGBB on a transparent background, `size`
-  // pixels high. False when there is nothing to draw (an empty text, no
-  // usable font).
+  // The text drawn in colour 0x00RRGGBB on a transparent background, on a
+  // line `size` pixels high (the next lower line height where the face has no
+  // such size). False when there is nothing to draw (an empty text, no usable
+  // font).
   bool render(const std::string& family, int size, int rgb, const std::string& text, TextPicture& out);
 
   // The file used for a family (after the stand-in), for tests.
