@@ -9,23 +9,61 @@
 
 namespace rt::sdl {
 
-std::string fontFileForFamily(const std::string& family) {
+namespace {
+
+// What a missing family is drawn in, the first this machine has: a serif
+// narrow enough for the interface's side-by-side texts, else any serif.
+const char* const kStandIns[] = {"DejaVu Serif Condensed", "serif"};
+
+struct Match {
+  std::string file;
+  bool sameFamily = false;  // the file's face carries the asked family name
+};
+
+Match matchFamily(const std::string& family) {
+  Match m;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-  if (!pattern) return {};
+  if (!pattern) return m;
+  // The family as parsed ("DejaVu Serif" of "DejaVu Serif:bold").
+  FcChar8* parsed = nullptr;
+  const std::string asked =
+      FcPatternGetString(pattern, FC_FAMILY, 0, &parsed) == FcResultMatch ? reinterpret_cast<const char*>(parsed) : "";
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  std::string file;
   if (match) {
     FcChar8* path = nullptr;
     if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
-      file = reinterpret_cast<const char*>(path);
+      m.file = reinterpret_cast<const char*>(path);
+    // fontconfig always answers with some face; whether it is the one asked
+    // for shows in its family names (a face may have several).
+    FcChar8* name = nullptr;
+    for (int i = 0; !asked.empty() && !m.sameFamily && FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch;
+         ++i)
+      m.sameFamily = FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(asked.c_str())) == 0;
     FcPatternDestroy(match);
   }
   FcPatternDestroy(pattern);
-  return file;
+  return m;
 }
+
+// The largest point size whose line (ascent + descent) is at most `pixels`
+// high: a face's line is taller than its point size, by a share of its own.
+// Line heights grow with the point size, so the search walks from `pixels`
+// down, or up, to the last size that fits.
+bool fitLineHeight(TTF_Font* f, int pixels) {
+  int points = pixels;
+  if (TTF_SetFontSize(f, points) != 0) return false;
+  while (TTF_FontHeight(f) > pixels && points > 1)
+    if (TTF_SetFontSize(f, --points) != 0) return false;
+  while (points < 4 * pixels && TTF_SetFontSize(f, points + 1) == 0 && TTF_FontHeight(f) <= pixels) ++points;
+  return TTF_SetFontSize(f, points) == 0;
+}
+
+}  // namespace
+
+std::string fontFileForFamily(const std::string& family) { return matchFamily(family).file; }
 
 Fonts::Fonts() { ttfReady_ = TTF_Init() == 0; }
 
@@ -38,9 +76,15 @@ Fonts::~Fonts() {
 std::string Fonts::fileFor(const std::string& family) {
   auto it = files_.find(family);
   if (it != files_.end()) return it->second;
-  std::string file = fontFileForFamily(family);
-  // The game's face is a serif one; with no match at all a serif stands in.
-  if (file.empty() && family != "serif") file = fontFileForFamily("serif");
+  const Match asked = matchFamily(family);
+  std::string file = asked.sameFamily ? asked.file : "";
+  for (const char* standIn : kStandIns) {
+    if (!file.empty()) break;
+    const Match m = matchFamily(standIn);
+    // The generic "serif" is never a face's own name: any answer will do.
+    if (m.sameFamily || std::strcmp(standIn, "serif") == 0) file = m.file;
+  }
+  if (file.empty()) file = asked.file;
   files_[family] = file;
   return file;
 }
@@ -51,8 +95,11 @@ TTF_Font* Fonts::font(const std::string& family, int size) {
   auto key = std::make_pair(file, size);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  // SDL_ttf's point size at its default 72 dpi is the size in pixels.
   TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
+  if (f && !fitLineHeight(f, size)) {
+    TTF_CloseFont(f);
+    f = nullptr;
+  }
   if (!f && !complained_) {
     complained_ = true;
     std::fprintf(stderr, "valdrenmoor: no font for \"%s\" (%s); texts are not drawn\n", family.c_str(),

@@ -1,6 +1,9 @@
-// Text pictures: the game names a font family and a pixel size; fontconfig
-// finds a file for the family (a family this machine lacks resolves to what
-// fontconfig substitutes: "Elephant" becomes DejaVu Serif), SDL_ttf draws it.
+// Text pictures: the game names a font family and a line height in pixels;
+// fontconfig finds a file for the family, SDL_ttf draws it. A family this
+// machine does not have is drawn in a narrow serif, DejaVu Serif Condensed
+// (any serif when that is missing too): the interface sets texts side by side
+// at fixed x, and fontconfig's own substitute for the game's "Elephant",
+// DejaVu Serif, is too wide for those places.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +21,7 @@ std::string fontFileForFamily(const std::string& family);
 
 struct TextPicture {
   int width = 0;
-  int height = 0;
+  int height = 0;  // the line's (a glyph that hinting pushes out of it at a small size adds its rows)
   std::vector<std::uint8_t> rgba;  // top row first; the colour everywhere, coverage in alpha
 };
 
@@ -29,19 +32,21 @@ class Fonts {
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
 
-  // The text drawn in colour 0x00RRGGBB on a transparent background. False
-  // when there is nothing to draw (an empty text, no usable font).
+  // The text drawn in colour 0x00RRGGBB on a transparent background, on a
+  // line `size` pixels high (the next lower line height where the face has no
+  // such size). False when there is nothing to draw (an empty text, no usable
+  // font).
   bool render(const std::string& family, int size, int rgb, const std::string& text, TextPicture& out);
 
-  // The file used for a family (after the fallback), for tests.
+  // The file used for a family (after the stand-in), for tests.
   std::string fileFor(const std::string& family);
 
  private:
   TTF_Font* font(const std::string& family, int size);
 
   bool ttfReady_ = false;
-  std::map<std::string, std::string> files_;                   // family -> file ("" = none)
-  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;     // (file, size) -> font (null = failed)
+  std::map<std::string, std::string> files_;                // family -> file ("" = none)
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // (file, pixel height) -> font (null = failed)
   bool complained_ = false;
 };
 
