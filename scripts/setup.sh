@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libglm-dev libassimp-dev libbullet-dev libstb-dev libepoxy-dev zlib1g-dev
-  libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
+  libfontconfig-dev fonts-dejavu-core fonts-paratype
   xvfb xauth libgl1-mesa-dri libegl-mesa0 xdotool
 )
 

@@ -161,12 +161,12 @@ TEST(RenderFrame, TextPicturesAreKeptWhileUsed) {
 
 // The game's font family is found through fontconfig. A family the machine
 // has is used as it is, in any case; one it lacks ("Elephant" on Debian) is
-// drawn in DejaVu Serif Condensed, narrow enough for the interface's texts.
+// drawn in PT Serif, narrow enough for the interface's texts.
 TEST(RenderFrame, FontsFromFamilyNames) {
   rt::sdl::Fonts fonts;
   const std::pair<const char*, const char*> cases[] = {
-      {"Elephant", "DejaVuSerifCondensed.ttf"},
-      {"No Such Family Anywhere", "DejaVuSerifCondensed.ttf"},
+      {"Elephant", "PTF55F.ttf"},
+      {"No Such Family Anywhere", "PTF55F.ttf"},
       {"DejaVu Serif", "DejaVuSerif.ttf"},
       {"dejavu serif", "DejaVuSerif.ttf"},
       {"DejaVu Sans", "DejaVuSans.ttf"},

@@ -24,7 +24,6 @@ struct Pair {
   const char* text;  // at its longest
   int nextX;
   const char* next;
-  int touch = 0;  // pixels the first may reach past the next one's x
 };
 
 // Numbers have four digits at most: health and mana are 1000 at the start and
@@ -48,10 +47,8 @@ const Pair kPairs[] = {
     {"damage", 597, "153", 637, "-"},
     {"damage's dash", 637, "-", 647, "278"},
     {"critical", 639, "x", 649, "3"},
-    // The "%" stands 13 px after the two digits of Mirror Image's dodge. At a
-    // 16 px line no serif face of the distribution fits two digits in 13 px
-    // (this face's are 14), so the 0 and the % touch and read as "50%".
-    {"dodge", 657, "50", 670, "%", 1},
+    // The tightest: the "%" stands 13 px after the two digits of Mirror Image's dodge.
+    {"dodge", 657, "50", 670, "%"},
     {"damage reduction", 712, "75", 727, "%"},
     {"sheet health", 346, "1000", 380, "/"},
     {"sheet health's slash", 380, "/", 386, "1200"},
@@ -94,7 +91,7 @@ TEST(TextLayout, EveryTextEndsBeforeTheNextOnItsLine) {
     rt::sdl::TextPicture first, second;
     ASSERT_TRUE(fonts.render(kFace, kSize, 0xFFFFFF, p.text, first)) << p.what;
     ASSERT_TRUE(fonts.render(kFace, kSize, 0xFFFFFF, p.next, second)) << p.what;
-    EXPECT_LE(p.x + first.width, p.nextX + p.touch)
+    EXPECT_LE(p.x + first.width, p.nextX)
         << p.what << ": \"" << p.text << "\" at " << p.x << " is " << first.width << " px wide";
     EXPECT_EQ(first.height, kSize) << p.what;
     EXPECT_EQ(second.height, kSize) << p.what;
@@ -133,5 +130,5 @@ TEST(TextLayout, ASizeIsTheLineHeightInPixels) {
       }
   EXPECT_GE(top, 200);
   EXPECT_LT(bottom, 216);
-  EXPECT_GE(bottom - top, 12) << "a full-height text, not a small one";
+  EXPECT_GE(bottom - top + 1, 12) << "rows of ink: a full-height text, not a small one";
 }

@@ -13,7 +13,7 @@ namespace {
 
 // What a missing family is drawn in, the first this machine has: a serif
 // narrow enough for the interface's side-by-side texts, else any serif.
-const char* const kStandIns[] = {"DejaVu Serif Condensed", "serif"};
+const char* const kStandIns[] = {"PT Serif", "serif"};
 
 struct Match {
   std::string file;

@@ -1,9 +1,9 @@
 // Text pictures: the game names a font family and a line height in pixels;
 // fontconfig finds a file for the family, SDL_ttf draws it. A family this
-// machine does not have is drawn in a narrow serif, DejaVu Serif Condensed
-// (any serif when that is missing too): the interface sets texts side by side
-// at fixed x, and fontconfig's own substitute for the game's "Elephant",
-// DejaVu Serif, is too wide for those places.
+// machine does not have is drawn in PT Serif (any serif when that is missing
+// too): the interface sets texts side by side at fixed x, and on a 16 px line
+// its figures are narrow enough for every such place, where fontconfig's own
+// substitute for the game's "Elephant", DejaVu Serif, is too wide.
 #pragma once
 
 #include <cstdint>
