@@ -96,11 +96,17 @@ void PositionAtModel(int object) {
   PositionObject(object, ObjectPositionX(kPlayerModel), ObjectPositionY(kPlayerModel), ObjectPositionZ(kPlayerModel));
 }
 
+// Where the fireball makes for: 4 above its target, looked up by number, so a
+// removed one reads as the origin.
+struct AimPoint {
+  float x, y, z;
+};
+AimPoint FireballAim() {
+  return {ObjectPositionX(FireballTarget), ObjectPositionY(FireballTarget) + 4, ObjectPositionZ(FireballTarget)};
+}
+
 void UpdateFireball() {
-  // The target is looked up by number every frame: a removed one reads as the origin.
-  float tx = ObjectPositionX(FireballTarget);
-  float ty = ObjectPositionY(FireballTarget) + 4;
-  float tz = ObjectPositionZ(FireballTarget);
+  AimPoint aim = FireballAim();
 
   if (FireballInFlight != 1) {
     HideLight(kFireballLight);
@@ -118,9 +124,7 @@ void UpdateFireball() {
       FireballClicked = 0;
       // Aimed at the new target from the cast frame on: the last one, still
       // standing near her, would otherwise take this ball's hit at once.
-      tx = ObjectPositionX(FireballTarget);
-      ty = ObjectPositionY(FireballTarget) + 4;
-      tz = ObjectPositionZ(FireballTarget);
+      aim = FireballAim();
     }
   }
   if (!Held(kKey1)) FireballKeyLatch = 0;
@@ -134,7 +138,7 @@ void UpdateFireball() {
       MoveObjectUp(kFireball, 0.05f);
     } else {
       if (FireballLaunched != 1) PlaySound(14);
-      PointObject(kFireball, tx, ty, tz);
+      PointObject(kFireball, aim.x, aim.y, aim.z);
       MoveObject(kFireball, 5.0f);
       FireballLaunched = 1;
     }
@@ -142,7 +146,7 @@ void UpdateFireball() {
     LoopObject(kFireball, 1, 24);
     // The hit box ignores the height.
     const float x = ObjectPositionX(kFireball), z = ObjectPositionZ(kFireball);
-    if (tx - 3 <= x && x <= tx + 3 && tz - 3 <= z && z <= tz + 3) {
+    if (aim.x - 3 <= x && x <= aim.x + 3 && aim.z - 3 <= z && z <= aim.z + 3) {
       MoveObject(kFireball, 0);
       SetObjectFrame(kFireball, 1);
       FireballInFlight = 0;

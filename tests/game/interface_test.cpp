@@ -80,7 +80,7 @@ const LoadedSprite kLoaded[] = {
     {341, 341, "minoicon.jpg", 5, 5, false, 100},      {241, 241, "minimap.jpg", 822, 0, false, 100},
     {249, 249, "minimapframe.bmp", 822, 0, false, 100}, {332, 332, "Controls.bmp", 0, 50, false, 100},
     {3332, 3332, "mapMarker.bmp", 0, 50, false, 100},   {331, 331, "GameOver.bmp", 362, 234, false, 100},
-    {50, 41, "journal.png", 237, 109, false, 130},       {3000, 3000, "dialogueBox.bmp", 0, 0, false, 100},
+    {50, 41, "journal.png", 237, 109, false, 130},      {3000, 3000, "dialogueBox.bmp", 0, 0, false, 100},
     {3012, 3012, "mouseBox.bmp", 0, 0, false, 100},     {62, 44, "SpellBookDetail.png", 237, 109, false, 100},
     {67, 46, "lvlup.bmp", 462, 254, false, 100},        {61, 43, "journalUpdate.bmp", 302, 234, false, 100},
     {52, 42, "linethrough.bmp", 267, 215, false, 100},  {53, 42, "linethrough.bmp", 267, 235, false, 100},
@@ -488,8 +488,12 @@ TEST(Minimap, MapCoordinatesTruncateTowardZero) {
         if (r.lizardDx == 0 && r.lizardDz == 0) return;
         const rt::SpriteItem* blip = f.findSprite(MinimapBlip(501));
         ASSERT_TRUE(blip) << "the lizard's blip";
-        if (r.lizardDx == 0) EXPECT_EQ(blip->x, marker->x) << "one column";
-        if (r.lizardDz == 0) EXPECT_EQ(blip->y, marker->y) << "one row";
+        if (r.lizardDx == 0) {
+          EXPECT_EQ(blip->x, marker->x) << "one column";
+        }
+        if (r.lizardDz == 0) {
+          EXPECT_EQ(blip->y, marker->y) << "one row";
+        }
         EXPECT_NE(blip->x == marker->x, blip->y == marker->y) << "apart on the other axis";
       });
   s.run(&GameMain);

@@ -11,9 +11,9 @@ namespace rt::sdl {
 
 namespace {
 
-// What a missing family is drawn in, the first this machine has: a serif
-// narrow enough for the interface's side-by-side texts, else any serif.
-const char* const kStandIns[] = {"PT Serif", "serif"};
+// What a missing family is drawn in: a serif narrow enough for the
+// interface's side-by-side texts.
+constexpr const char* kStandIn = "PT Serif";
 
 struct Match {
   std::string file;
@@ -78,12 +78,12 @@ std::string Fonts::fileFor(const std::string& family) {
   if (it != files_.end()) return it->second;
   const Match asked = matchFamily(family);
   std::string file = asked.sameFamily ? asked.file : "";
-  for (const char* standIn : kStandIns) {
-    if (!file.empty()) break;
-    const Match m = matchFamily(standIn);
-    // The generic "serif" is never a face's own name: any answer will do.
-    if (m.sameFamily || std::strcmp(standIn, "serif") == 0) file = m.file;
+  if (file.empty()) {
+    const Match standIn = matchFamily(kStandIn);
+    if (standIn.sameFamily) file = standIn.file;
   }
+  // Without the stand-in, whatever serif fontconfig gives; failing that, its answer for the family.
+  if (file.empty()) file = fontFileForFamily("serif");
   if (file.empty()) file = asked.file;
   files_[family] = file;
   return file;
